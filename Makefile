@@ -1,0 +1,21 @@
+# Deux commandes suffisent sur une Debian 12 neuve : « make run » et « make test ».
+CONSTRUCTION ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test construire dependances clean
+
+run: construire
+	./$(CONSTRUCTION)/interface/morvelle
+
+test: construire
+	cd $(CONSTRUCTION) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+construire: dependances
+	cmake -S . -B $(CONSTRUCTION) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(CONSTRUCTION) -j $(JOBS)
+
+dependances:
+	./scripts/installer-dependances.sh
+
+clean:
+	rm -rf $(CONSTRUCTION)
