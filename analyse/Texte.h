@@ -35,6 +35,9 @@ std::size_t CompterCar(std::string_view texte, std::string_view cherche);
 // ("…", `…`, […]) et en majuscules ASCII, pour qu'un nom cité et le même nom nu se retrouvent.
 std::string CleNom(std::string_view nom);
 
+// Position de la première occurrence de `motMaj` (insensible à la casse ASCII), ou npos.
+std::size_t ChercherSansCasse(std::string_view texte, std::string_view motMaj, std::size_t debut = 0);
+
 // Position du premier mot `motMaj` (insensible à la casse, bordé de non-identifiants) à partir
 // de `debut`, ou npos.
 std::size_t ChercherMot(std::string_view texte, std::string_view motMaj, std::size_t debut = 0);

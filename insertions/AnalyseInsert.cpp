@@ -1,0 +1,173 @@
+#include "insertions/AnalyseInsert.h"
+
+#include "analyse/Catalogue.h"
+#include "analyse/Citation.h"
+#include "analyse/LectureInstruction.h"
+#include "analyse/Texte.h"
+#include "insertions/ConversionDate.h"
+#include "insertions/RemplacementValeur.h"
+
+namespace morvelle {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t SauterBlancs(std::string_view texte, std::size_t pos) {
+  while (pos < texte.size() && EstBlanc(texte[pos])) ++pos;
+  return pos;
+}
+
+// Fin d'un mot : le premier blanc ou « ( » hors des guillemets d'identifiant.
+std::size_t FinMot(std::string_view texte, std::size_t pos, bool antislash) {
+  while (pos < texte.size()) {
+    char c = texte[pos];
+    if (EstBlanc(c) || c == '(') break;
+    if (OuvreCitation(c)) {
+      pos = SauterCitation(texte, pos, antislash);
+    } else if (c == '[') {
+      std::size_t fin = texte.find(']', pos);
+      pos = fin == npos ? texte.size() : fin + 1;
+    } else {
+      ++pos;
+    }
+  }
+  return pos;
+}
+
+// Fin d'un élément de liste : la « , » ou la « ) » de même niveau, hors citations, ou la fin.
+std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash) {
+  long profondeur = 0;
+  const std::size_t n = texte.size();
+  while (pos < n) {
+    char c = texte[pos];
+    if (OuvreCitation(c)) {
+      pos = SauterCitation(texte, pos, antislash);
+      continue;
+    }
+    if (c == '(') {
+      ++profondeur;
+    } else if (c == ')') {
+      if (profondeur == 0) return pos;
+      --profondeur;
+    } else if (c == ',' && profondeur == 0) {
+      return pos;
+    }
+    ++pos;
+  }
+  return n;
+}
+
+}  // namespace
+
+AnalyseurInsert::AnalyseurInsert(Catalogue& catalogue, ConvertisseurDate& convertisseur, Reecriture* reecriture,
+                                 bool antislash)
+    : catalogue_(catalogue),
+      convertisseur_(convertisseur),
+      reecriture_(reecriture),
+      antislash_(antislash),
+      enAnalyse_(reecriture == nullptr) {}
+
+void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t posInsert) {
+  std::string_view texte = instruction.instr;
+  const std::size_t n = texte.size();
+
+  // Le mot VALUES au premier niveau, hors citations ; la première « ( » avant lui ouvre la liste
+  // des colonnes.
+  std::size_t posValues = npos;
+  std::size_t posListe = npos;
+  long profondeur = 0;
+  for (std::size_t i = posInsert + 6; i < n;) {
+    char c = texte[i];
+    if (OuvreCitation(c)) {
+      i = SauterCitation(texte, i, antislash_);
+      continue;
+    }
+    if (c == '(') {
+      if (profondeur == 0 && posListe == npos) posListe = i;
+      ++profondeur;
+    } else if (c == ')') {
+      --profondeur;
+    } else if ((c == 'V' || c == 'v') && profondeur == 0 && !EstCarIdentifiant(texte[i - 1]) &&
+               CommencePar(texte.substr(i), "VALUES") && (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]))) {
+      posValues = i;
+      break;
+    }
+    ++i;
+  }
+  if (posValues == npos) return;
+
+  // Le nom de la table est le dernier mot avant la liste des colonnes ou VALUES.
+  const std::size_t finTete = posListe != npos ? posListe : posValues;
+  std::string_view nomLu;
+  for (std::size_t p = SauterBlancs(texte, posInsert + 6); p < finTete; p = SauterBlancs(texte, p)) {
+    std::size_t fin = std::min(FinMot(texte, p, antislash_), finTete);
+    if (fin == p) break;
+    nomLu = texte.substr(p, fin - p);
+    p = fin;
+  }
+  if (nomLu.empty()) return;
+  cle_ = CleNom(nomLu);
+  TableDate* table = catalogue_.ChercherTable(cle_);
+  if (table == nullptr) return;
+
+  listeColonnes_ = posListe != npos;
+  if (listeColonnes_) {
+    lienVal_.assign(1, -1);
+    std::size_t p = posListe + 1;
+    for (;;) {
+      std::size_t fin = FinElement(texte, p, antislash_);
+      cle_ = CleNom(texte.substr(p, fin - p));
+      int c = table->ChercherChamp(cle_);
+      if (c >= 0 && !enAnalyse_ && !table->champs[c].champChoisi) c = -1;
+      lienVal_.push_back(c);
+      if (fin >= n || texte[fin] == ')') break;
+      p = fin + 1;
+    }
+  }
+
+  std::size_t p = texte.find('(', posValues + 6);
+  if (p == npos) return;
+  LireValeurs(texte, p, *table);
+}
+
+void AnalyseurInsert::LireValeurs(std::string_view texte, std::size_t pos, TableDate& table) {
+  const std::size_t n = texte.size();
+  // Chaque ligne (…) de la liste numérote ses valeurs à partir de 1 ; ce qui suit la dernière
+  // (« ; », ON DUPLICATE KEY…) n'est pas une valeur.
+  while (pos < n && texte[pos] == '(') {
+    ++pos;
+    int numValeur = 0;
+    for (;;) {
+      std::size_t debut = SauterBlancs(texte, pos);
+      std::size_t fin = FinElement(texte, debut, antislash_);
+      TraiterValeur(texte, debut, fin, ++numValeur, table);
+      if (fin >= n) return;
+      pos = fin + 1;
+      if (texte[fin] == ')') break;
+    }
+    pos = SauterBlancs(texte, pos);
+    if (pos >= n || texte[pos] != ',') return;
+    pos = SauterBlancs(texte, pos + 1);
+  }
+}
+
+void AnalyseurInsert::TraiterValeur(std::string_view texte, std::size_t debut, std::size_t fin, int numValeur,
+                                    TableDate& table) {
+  int c;
+  if (listeColonnes_) {
+    c = static_cast<std::size_t>(numValeur) < lienVal_.size() ? lienVal_[numValeur] : -1;
+  } else {
+    c = table.ChampAuRang(numValeur);
+    if (c >= 0 && !enAnalyse_ && !table.champs[c].champChoisi) c = -1;
+  }
+  if (c < 0) return;
+  // Les blancs autour de la valeur ne sont pas à elle : ils restent en place.
+  std::string_view brute = texte.substr(debut, fin - debut);
+  std::string_view valeur = RognerDroite(brute);
+  std::string_view nouvelleValeur = convertisseur_.ConvertirDate(valeur, table.champs[c]);
+  if (!nouvelleValeur.empty() && reecriture_ != nullptr)
+    reecriture_->RemplacerValeur(debut, valeur.size(), nouvelleValeur);
+}
+
+}  // namespace morvelle
