@@ -1,0 +1,206 @@
+#include "cli/OptionsCommande.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "analyse/Texte.h"
+
+namespace morvelle {
+
+namespace {
+
+std::string Cite(std::string_view texte) { return "« " + std::string(texte) + " »"; }
+
+// Option longue éventuellement suivie de « =valeur ».
+struct OptionLongue {
+  std::string_view nom;
+  std::optional<std::string_view> valeur;
+};
+
+OptionLongue Decouper(std::string_view arg) {
+  std::size_t egal = arg.find('=');
+  if (egal == std::string_view::npos) return {arg, std::nullopt};
+  return {arg.substr(0, egal), arg.substr(egal + 1)};
+}
+
+class Lecteur {
+ public:
+  Lecteur(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+  OptionsCommande Lire() {
+    std::vector<std::string> scripts;
+    bool finOptions = false;
+    for (i_ = 1; i_ < argc_; ++i_) {
+      std::string_view arg = argv_[i_];
+      if (finOptions || arg.size() < 2 || arg[0] != '-') {
+        scripts.emplace_back(arg);
+      } else if (arg == "--") {
+        finOptions = true;
+      } else if (arg.starts_with("--")) {
+        LireLongue(arg);
+        if (options_.aide) return options_;
+      } else {
+        LireCourte(arg);
+        if (options_.aide) return options_;
+      }
+    }
+    if (scripts.empty()) throw ErreurUsage("script de création manquant");
+    if (scripts.size() > 2) throw ErreurUsage("trop de scripts : " + Cite(scripts[2]));
+    options_.scriptCreation = scripts[0];
+    if (scripts.size() == 2) options_.scriptInserts = scripts[1];
+    if (options_.sortie && options_.champs.empty() && !options_.tous)
+      throw ErreurUsage("--sortie demande --champ ou --tous");
+    if (!options_.sortie && (!options_.champs.empty() || options_.tous))
+      throw ErreurUsage("--champ et --tous demandent --sortie");
+    return options_;
+  }
+
+ private:
+  void LireLongue(std::string_view arg) {
+    auto [nom, valeur] = Decouper(arg);
+    if (nom == "--sortie") {
+      options_.sortie = Valeur(nom, valeur);
+    } else if (nom == "--champ") {
+      options_.champs.emplace_back(Valeur(nom, valeur));
+    } else if (nom == "--decalage") {
+      options_.nombre = LireDecalage(Valeur(nom, valeur), options_.param);
+    } else if (nom == "--ordre") {
+      std::string ordre = Valeur(nom, valeur);
+      if (ordre == "amj") {
+        options_.param.ordreAmj = true;
+      } else if (ordre == "jma") {
+        options_.param.ordreAmj = false;
+      } else {
+        throw ErreurUsage("ordre inconnu " + Cite(ordre) + " : amj ou jma attendu");
+      }
+    } else if (nom == "--tous") {
+      SansValeur(nom, valeur);
+      options_.tous = true;
+    } else if (nom == "--millesime") {
+      SansValeur(nom, valeur);
+      options_.param.millesimeImplicite = true;
+    } else if (nom == "--conserver-jour") {
+      SansValeur(nom, valeur);
+      options_.param.conserverJour = true;
+    } else if (nom == "--progres") {
+      SansValeur(nom, valeur);
+      options_.progres = true;
+    } else if (nom == "--sans-progres") {
+      SansValeur(nom, valeur);
+      options_.progres = false;
+    } else if (nom == "--aide") {
+      SansValeur(nom, valeur);
+      options_.aide = true;
+    } else {
+      throw ErreurUsage("option inconnue " + Cite(nom));
+    }
+  }
+
+  void LireCourte(std::string_view arg) {
+    if (arg == "-h") {
+      options_.aide = true;
+    } else if (arg.starts_with("-o")) {
+      std::optional<std::string_view> collee;
+      if (arg.size() > 2) collee = arg.substr(2);
+      options_.sortie = Valeur("-o", collee);
+    } else {
+      throw ErreurUsage("option inconnue " + Cite(arg));
+    }
+  }
+
+  // La valeur collée (« --sortie=F », « -oF ») ou l'argument suivant.
+  std::string Valeur(std::string_view nom, std::optional<std::string_view> collee) {
+    if (collee) return std::string(*collee);
+    if (i_ + 1 >= argc_) throw ErreurUsage("l'option " + Cite(nom) + " demande une valeur");
+    return argv_[++i_];
+  }
+
+  static void SansValeur(std::string_view nom, std::optional<std::string_view> valeur) {
+    if (valeur) throw ErreurUsage("l'option " + Cite(nom) + " ne prend pas de valeur");
+  }
+
+  int argc_;
+  const char* const* argv_;
+  int i_ = 1;
+  OptionsCommande options_;
+};
+
+}  // namespace
+
+OptionsCommande LireOptions(int argc, const char* const* argv) { return Lecteur(argc, argv).Lire(); }
+
+std::string LireDecalage(std::string_view texte, ParamDates& param) {
+  auto invalide = [&] {
+    return ErreurUsage("décalage invalide " + Cite(texte) + " : [+|-]N suivi de j, m ou a attendu (ex. -3m)");
+  };
+  std::string_view reste = texte;
+  bool negatif = false;
+  if (!reste.empty() && (reste.front() == '+' || reste.front() == '-')) {
+    negatif = reste.front() == '-';
+    reste.remove_prefix(1);
+  }
+  if (reste.size() < 2) throw invalide();
+  Unite unite;
+  switch (reste.back()) {
+    case 'j':
+      unite = Unite::parJour;
+      break;
+    case 'm':
+      unite = Unite::parMois;
+      break;
+    case 'a':
+      unite = Unite::parAn;
+      break;
+    default:
+      throw invalide();
+  }
+  reste.remove_suffix(1);
+  for (char c : reste)
+    if (!EstChiffre(c)) throw invalide();
+  // Le moteur relit ce texte comme un entier 32 bits signé : il doit y tenir.
+  std::int32_t n = 0;
+  auto [fin, erreur] = std::from_chars(reste.data(), reste.data() + reste.size(), n);
+  if (erreur != std::errc() || fin != reste.data() + reste.size())
+    throw ErreurUsage("décalage trop grand " + Cite(texte) + " : au plus 2147483647");
+  param.negatif = negatif;
+  param.unite = unite;
+  return std::string(reste);
+}
+
+const char* TexteAide() {
+  return "Usage : morvelle-cli [OPTIONS] CREATION [INSERTS]\n"
+         "Décale les dates des colonnes de type date d'un script SQL.\n"
+         "\n"
+         "CREATION est le script des « CREATE TABLE », INSERTS celui des « INSERT »\n"
+         "(par défaut CREATION lui-même).\n"
+         "Sans --sortie, affiche pour chaque champ date sa plus ancienne et sa plus\n"
+         "récente date : « Table.colonne<TAB>AAAA-MM-JJ<TAB>AAAA-MM-JJ », ou « - » quand\n"
+         "aucune date n'a été relevée.\n"
+         "\n"
+         "Options :\n"
+         "  -o, --sortie FICHIER      écrit le script mis à jour dans FICHIER\n"
+         "                            (« - » : sortie standard)\n"
+         "      --champ TABLE.COLONNE met à jour ce champ (répétable ; casse et\n"
+         "                            guillemets d'identifiant indifférents)\n"
+         "      --tous                met à jour tous les champs date\n"
+         "      --decalage [+|-]N(j|m|a)\n"
+         "                            décale de N jours, mois ou années (défaut : +0j)\n"
+         "      --ordre amj|jma       ordre des parties des dates : année-mois-jour ou\n"
+         "                            jour-mois-année (défaut : amj)\n"
+         "      --millesime           une année inférieure à 99 devient 2000 + année\n"
+         "      --conserver-jour      avance la date décalée jusqu'au jour de la semaine\n"
+         "                            d'origine\n"
+         "      --progres             affiche l'avancement sur la sortie d'erreur\n"
+         "      --sans-progres        ne l'affiche pas (défaut hors d'un terminal)\n"
+         "  -h, --aide                affiche cette aide\n"
+         "      --                    termine les options\n"
+         "\n"
+         "Codes de sortie :\n"
+         "  0  terminé\n"
+         "  1  échec sur un fichier\n"
+         "  2  mauvaise utilisation\n"
+         "  3  sortie écrite, mais des dates n'ont pu être converties\n";
+}
+
+}  // namespace morvelle
