@@ -16,8 +16,10 @@ std::filesystem::path NomTemporaire(const std::filesystem::path& cible, std::mt1
   static constexpr char chiffres[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffixe;
   for (int i = 0; i < 8; ++i) suffixe.push_back(chiffres[alea() % 36]);
+  std::string nomFichier = ".";
+  nomFichier.append(cible.filename().string()).append(".morvelle-").append(suffixe);
   std::filesystem::path nom = cible;
-  nom.replace_filename("." + cible.filename().string() + ".morvelle-" + suffixe);
+  nom.replace_filename(nomFichier);
   return nom;
 }
 

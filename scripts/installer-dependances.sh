@@ -4,7 +4,7 @@ set -euo pipefail
 
 paquets=(
   build-essential cmake g++ make pkg-config
-  googletest libgtest-dev
+  googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
   fonts-liberation xvfb xauth
 )
