@@ -84,9 +84,11 @@ std::string_view FichierLecture::LireLigne() {
     lf = static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
     if (lf != nullptr) break;
     std::size_t dejaVu = fin_ - debut_;
-    if (!Remplir()) break;
+    // Remplir() peut avoir ramené la ligne en tête du tampon, même quand il n'a plus rien lu.
+    bool lu = Remplir();
     depart = debut_;
     cherche = debut_ + dejaVu;
+    if (!lu) break;
   }
   std::size_t finLigne = lf != nullptr ? static_cast<std::size_t>(lf - tampon_.data()) : fin_;
   std::size_t suivant = lf != nullptr ? finLigne + 1 : fin_;
