@@ -25,7 +25,13 @@ void FenetreConsole::AfficherLigne(long numLigne) {
   if (!progres_ || --avantHorloge_ > 0) return;
   avantHorloge_ = lignesEntreHorloges;
   auto maintenant = std::chrono::steady_clock::now();
-  if (ligneOuverte_ && maintenant - dernierAffichage_ < intervalleAffichage) return;
+  // Rien au premier appel : l'avancement reçu jusque-là peut dater du parcours précédent.
+  if (!horlogeArmee_) {
+    horlogeArmee_ = true;
+    dernierAffichage_ = maintenant;
+    return;
+  }
+  if (maintenant - dernierAffichage_ < intervalleAffichage) return;
   dernierAffichage_ = maintenant;
   EcrireProgres();
 }
@@ -41,7 +47,6 @@ void FenetreConsole::EcrireProgres() {
   }
   std::fputs(texte.c_str(), flux_);
   std::fflush(flux_);
-  ligneOuverte_ = true;
 }
 
 void FenetreConsole::TerminerProgres() {
@@ -49,7 +54,7 @@ void FenetreConsole::TerminerProgres() {
   EcrireProgres();
   std::fputc('\n', flux_);
   std::fflush(flux_);
-  ligneOuverte_ = false;
+  horlogeArmee_ = false;
   numLigne_ = 0;
 }
 

@@ -63,7 +63,7 @@ class FenetreConsole : public InterfaceFenetre {
   // reste celui d'un décompte.
   int avantHorloge_ = 1;
   std::chrono::steady_clock::time_point dernierAffichage_{};
-  bool ligneOuverte_ = false;
+  bool horlogeArmee_ = false;
 };
 
 }  // namespace morvelle
