@@ -1,15 +1,36 @@
 #include "analyse/Citation.h"
 
+#include <cstring>
+
 #include "analyse/Texte.h"
 
 namespace morvelle {
+
+namespace {
+
+// Prochain octet `fermeture` ou, quand `echappements`, prochaine barre oblique inverse à partir
+// de `i` ; npos sinon. Sans échappements, memchr ; avec, une boucle simple : chercher d'abord
+// l'apostrophe rendrait quadratique une longue chaîne semée de barres obliques.
+std::size_t ProchainSignifiant(std::string_view texte, std::size_t i, char fermeture, bool echappements) {
+  if (i >= texte.size()) return std::string_view::npos;
+  const char* p = texte.data() + i;
+  const char* fin = texte.data() + texte.size();
+  if (!echappements) {
+    p = static_cast<const char*>(std::memchr(p, fermeture, static_cast<std::size_t>(fin - p)));
+    return p != nullptr ? static_cast<std::size_t>(p - texte.data()) : std::string_view::npos;
+  }
+  while (p < fin && *p != fermeture && *p != '\\') ++p;
+  return p < fin ? static_cast<std::size_t>(p - texte.data()) : std::string_view::npos;
+}
+
+}  // namespace
 
 std::size_t SauterCitation(std::string_view texte, std::size_t pos, bool antislash) {
   const char fermeture = texte[pos];
   const bool echappements = antislash && fermeture == '\'';
   std::size_t i = pos + 1;
   for (;;) {
-    i = echappements ? texte.find_first_of("'\\", i) : texte.find(fermeture, i);
+    i = ProchainSignifiant(texte, i, fermeture, echappements);
     if (i == std::string_view::npos) return texte.size();
     if (texte[i] == '\\') {
       i += 2;
@@ -37,7 +58,7 @@ void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
         continue;
       }
       const bool echappements = antislash_ && zone_ == '\'';
-      std::size_t j = echappements ? texte.find_first_of("'\\", i) : texte.find(zone_, i);
+      std::size_t j = ProchainSignifiant(texte, i, zone_, echappements);
       if (j == std::string_view::npos) return;
       if (texte[j] == '\\') {
         echappe_ = true;
