@@ -1,9 +1,9 @@
 // Calendrier grégorien proleptique des années 1 à 9999 sur des DateSerie, par <chrono>.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
-#include <chrono>
 
 #include "analyse/DateSerie.h"
 
