@@ -47,7 +47,7 @@ TableDate& Catalogue::EnregistrerTable(std::string_view nomTable) {
 }
 
 const TableDate* Catalogue::ChercherTable(std::string_view cleTable) const {
-  auto it = indexTables_.find(std::string(cleTable));
+  auto it = indexTables_.find(cleTable);
   return it == indexTables_.end() ? nullptr : &tables[it->second];
 }
 

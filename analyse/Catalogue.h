@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -67,7 +68,12 @@ class Catalogue {
   std::vector<LienChamp> lienCh;
 
  private:
-  std::unordered_map<std::string, int> indexTables_;
+  // Recherche par string_view sans construire de std::string.
+  struct HachageCle {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view cle) const { return std::hash<std::string_view>{}(cle); }
+  };
+  std::unordered_map<std::string, int, HachageCle, std::equal_to<>> indexTables_;
 };
 
 }  // namespace morvelle

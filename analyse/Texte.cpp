@@ -37,13 +37,17 @@ std::size_t CompterCar(std::string_view texte, std::string_view cherche) {
   return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), cherche[0]));
 }
 
-std::string CleNom(std::string_view nom) {
-  std::string cle;
-  cle.reserve(nom.size());
+void CalculerCle(std::string_view nom, std::string& cle) {
+  cle.clear();
   for (char c : Rogner(nom)) {
     if (c == '"' || c == '`' || c == '[' || c == ']') continue;
     cle.push_back(Majuscule(c));
   }
+}
+
+std::string CleNom(std::string_view nom) {
+  std::string cle;
+  CalculerCle(nom, cle);
   return cle;
 }
 

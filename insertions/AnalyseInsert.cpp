@@ -107,7 +107,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
     p = fin;
   }
   if (nomLu.empty()) return;
-  cle_ = CleNom(nomLu);
+  CalculerCle(nomLu, cle_);
   TableDate* table = catalogue_.ChercherTable(cle_);
   if (table == nullptr) return;
 
@@ -117,7 +117,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
     std::size_t p = posListe + 1;
     for (;;) {
       std::size_t fin = FinElement(texte, p, antislash_);
-      cle_ = CleNom(texte.substr(p, fin - p));
+      CalculerCle(texte.substr(p, fin - p), cle_);
       int c = table->ChercherChamp(cle_);
       if (c >= 0 && !enAnalyse_ && !table->champs[c].champChoisi) c = -1;
       lienVal_.push_back(c);
