@@ -1,0 +1,36 @@
+// Boîtes de message modales de la fenêtre, derrière une interception pour que les tests ne
+// restent jamais bloqués sur une boîte.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace morvelle {
+
+class BoiteMessage {
+ public:
+  enum class Genre {
+    rapport,  // compte rendu de fin de mise à jour : sans icône
+    erreur,   // échec d'un fichier : icône d'erreur
+  };
+  struct Affichage {
+    Genre genre;
+    QString titre;
+    QString texte;
+  };
+  using Intercepteur = std::function<void(const Affichage&)>;
+
+  // Montre la boîte et attend « OK » ; avec un intercepteur, le lui passe à la place.
+  static void Montrer(Genre genre, const QString& texte, QWidget* parent);
+  // Un intercepteur vide rend les vraies boîtes.
+  static void Intercepter(Intercepteur intercepteur);
+
+  // La boîte telle que Montrer l'affiche, centrée sur l'écran.
+  static std::unique_ptr<QMessageBox> Construire(Genre genre, const QString& texte, QWidget* parent);
+};
+
+}  // namespace morvelle

@@ -1,0 +1,58 @@
+#include "interface/DialogueFichierQt.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace morvelle {
+
+DialogueFichierQt::DialogueFichierQt(QWidget* parent, Mode mode, QList<Filtre> filtres, QString suffixeDefaut)
+    : parent_(parent), mode_(mode), filtres_(std::move(filtres)), suffixeDefaut_(std::move(suffixeDefaut)) {
+  if (!filtres_.isEmpty()) filtre_ = filtres_.first().libelle;
+}
+
+// Le libellé peut contenir ses propres parenthèses (« (*.txt, *.sql) ») que Qt lirait comme des
+// motifs : les vrais motifs suivent entre parenthèses et restent cachés.
+QString DialogueFichierQt::FiltreQt(const Filtre& filtre) const {
+  return filtre.libelle + QStringLiteral(" (") + filtre.motifs + QLatin1Char(')');
+}
+
+std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
+  auto dialogue = std::make_unique<QFileDialog>(parent_.data(), titre_);
+  dialogue->setOption(QFileDialog::DontUseNativeDialog);
+  dialogue->setOption(QFileDialog::HideNameFilterDetails);
+  dialogue->setOption(QFileDialog::DontConfirmOverwrite);
+  dialogue->setFileMode(QFileDialog::AnyFile);
+  dialogue->setAcceptMode(mode_ == Mode::ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  if (!suffixeDefaut_.isEmpty()) dialogue->setDefaultSuffix(suffixeDefaut_);
+
+  QStringList filtresQt;
+  QString filtreChoisi;
+  for (const Filtre& filtre : filtres_) {
+    filtresQt << FiltreQt(filtre);
+    if (filtre.libelle == filtre_) filtreChoisi = filtresQt.last();
+  }
+  dialogue->setNameFilters(filtresQt);
+  if (!filtreChoisi.isEmpty()) dialogue->selectNameFilter(filtreChoisi);
+  if (!nom_.isEmpty()) dialogue->selectFile(nom_);
+
+  if (auto* zoneNom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) zoneNom->setFocus();
+  return dialogue;
+}
+
+void DialogueFichierQt::Retenir(const QFileDialog& dialogue) {
+  const QStringList noms = dialogue.selectedFiles();
+  if (noms.isEmpty()) return;
+  nom_ = noms.first();
+  const QString choisi = dialogue.selectedNameFilter();
+  for (const Filtre& filtre : filtres_)
+    if (choisi == filtre.libelle || choisi == FiltreQt(filtre)) filtre_ = filtre.libelle;
+}
+
+bool DialogueFichierQt::Executer() {
+  std::unique_ptr<QFileDialog> dialogue = Construire();
+  if (dialogue->exec() != QDialog::Accepted) return false;
+  Retenir(*dialogue);
+  return true;
+}
+
+}  // namespace morvelle

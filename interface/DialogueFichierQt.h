@@ -1,0 +1,50 @@
+// Dialogue de fichier sur QFileDialog, avec les dialogues propres à Qt : ils acceptent un nom
+// de fichier qui n'existe pas et ne demandent rien de plus que le nom.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+#include "interface/DialogueFichier.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace morvelle {
+
+class DialogueFichierQt : public DialogueFichier {
+ public:
+  enum class Mode { ouverture, enregistrement };
+  struct Filtre {
+    QString libelle;  // tel que la liste des types le montre
+    QString motifs;   // séparés par des blancs, « * » pour tous les fichiers
+  };
+
+  // `suffixeDefaut` (sans point) s'ajoute à un nom saisi sans extension.
+  DialogueFichierQt(QWidget* parent, Mode mode, QList<Filtre> filtres, QString suffixeDefaut = {});
+
+  void FixerTitre(const QString& titre) override { titre_ = titre; }
+  bool Executer() override;
+  QString nomFichier() const override { return nom_; }
+  void FixerNomFichier(const QString& nom) override { nom_ = nom; }
+  QString filtre() const override { return filtre_; }
+
+  // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.
+  std::unique_ptr<QFileDialog> Construire() const;
+  // Retient le nom et le filtre d'un dialogue accepté.
+  void Retenir(const QFileDialog& dialogue);
+
+ private:
+  QString FiltreQt(const Filtre& filtre) const;
+
+  QPointer<QWidget> parent_;
+  Mode mode_;
+  QList<Filtre> filtres_;
+  QString suffixeDefaut_;
+  QString titre_;
+  QString nom_;
+  QString filtre_;
+};
+
+}  // namespace morvelle
