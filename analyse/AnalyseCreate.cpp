@@ -84,9 +84,12 @@ void AnalyserDefinition(std::string_view instr, std::size_t posTable, bool antis
         curseur = SauterCitation(instr, curseur, antislash);
         continue;
       }
-      if (c == '(') ++nbOuvr;
-      else if (c == ')') ++nbFerm;
-      else if (c == ',' && nbOuvr == nbFerm) break;
+      if (c == '(')
+        ++nbOuvr;
+      else if (c == ')')
+        ++nbFerm;
+      else if (c == ',' && nbOuvr == nbFerm)
+        break;
       ++curseur;
     }
     if (curseur < n && instr[curseur] == ',') ++curseur;

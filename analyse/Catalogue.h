@@ -36,9 +36,7 @@ struct TableDate {
   void EnregistrerChamp(int rang, std::string_view nom);
   // Première colonne date de même clé, ou -1.
   int ChercherChamp(std::string_view cleColonne) const;
-  int ChampAuRang(std::size_t rang) const {
-    return rang < indiceParRang.size() ? indiceParRang[rang] : -1;
-  }
+  int ChampAuRang(std::size_t rang) const { return rang < indiceParRang.size() ? indiceParRang[rang] : -1; }
 };
 
 struct LienChamp {

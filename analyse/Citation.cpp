@@ -84,8 +84,8 @@ void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
         break;
       case 'V':
       case 'v':
-        if (!valuesVu_ && nbOuvr_ == nbFerm_ && (i == 0 || !EstCarIdentifiant(texte[i - 1])) && CommencePar(texte.substr(i), "VALUES") &&
-            (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]))) {
+        if (!valuesVu_ && nbOuvr_ == nbFerm_ && (i == 0 || !EstCarIdentifiant(texte[i - 1])) &&
+            CommencePar(texte.substr(i), "VALUES") && (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]))) {
           valuesVu_ = true;
           i += 6;
           continue;

@@ -15,8 +15,10 @@ void Dialecte::ObserverLigne(std::string_view ligne) {
   std::size_t pos = ChercherMot(ligne, "STANDARD_CONFORMING_STRINGS");
   if (pos == std::string_view::npos) return;
   std::string_view reste = ligne.substr(pos + 27);
-  if (ChercherMot(reste, "ON") != std::string_view::npos) antislashEchappe = false;
-  else if (ChercherMot(reste, "OFF") != std::string_view::npos) antislashEchappe = true;
+  if (ChercherMot(reste, "ON") != std::string_view::npos)
+    antislashEchappe = false;
+  else if (ChercherMot(reste, "OFF") != std::string_view::npos)
+    antislashEchappe = true;
 }
 
 }  // namespace morvelle

@@ -17,8 +17,6 @@ inline constexpr const char* formatDouteux = "Attention, le format date choisi n
 inline constexpr const char* intervalleVide = "  -----------------";
 inline constexpr const char* separateurIntervalle = "  -  ";
 
-inline std::string TexteTraitementLigne(long numLigne) {
-  return traitementLigne + std::to_string(numLigne);
-}
+inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
 
 }  // namespace morvelle::messages

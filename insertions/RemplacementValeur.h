@@ -34,9 +34,9 @@ class Reecriture {
   bool terminee_ = false;
   std::string instr_;
   std::vector<std::size_t> finLigne_;
-  std::size_t copie_ = 0;           // prochain octet de la source à recopier
-  std::size_t ligneSuivante_ = 0;   // première marque pas encore reportée
-  long long decalage_ = 0;          // longueur recomposée moins longueur lue, jusqu'ici
+  std::size_t copie_ = 0;          // prochain octet de la source à recopier
+  std::size_t ligneSuivante_ = 0;  // première marque pas encore reportée
+  long long decalage_ = 0;         // longueur recomposée moins longueur lue, jusqu'ici
 };
 
 }  // namespace morvelle
