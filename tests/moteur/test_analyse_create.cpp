@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ struct CasDefinition {
   std::string_view catalogue;
   bool antislash = true;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasDefinition& cas, std::ostream* os) { *os << cas.nom; }
 
 class Definition : public testing::TestWithParam<CasDefinition> {};
 
@@ -171,6 +175,9 @@ struct CasScript {
   std::string_view catalogue;
   bool insertTrouve = false;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasScript& cas, std::ostream* os) { *os << cas.nom; }
 
 class ScriptCreation : public testing::TestWithParam<CasScript> {};
 

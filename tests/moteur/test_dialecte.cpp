@@ -2,6 +2,7 @@
 // dumps PostgreSQL (standard_conforming_strings) et SQLite (PRAGMA), rétabli par « = off ».
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct CasDialecte {
   std::string_view ligne;
   bool apres;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasDialecte& cas, std::ostream* os) { *os << cas.nom; }
 
 class ObservationLigne : public testing::TestWithParam<CasDialecte> {};
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ struct CasLignes {
   std::string_view octets;
   std::vector<std::string> lignes;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasLignes& cas, std::ostream* os) { *os << cas.nom; }
 
 class DecoupageLignes : public testing::TestWithParam<CasLignes> {};
 
@@ -343,6 +347,9 @@ struct CasMessage {
   const char* message;
 };
 
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasMessage& cas, std::ostream* os) { *os << cas.nom; }
+
 class MessageErreur : public testing::TestWithParam<CasMessage> {};
 
 TEST_P(MessageErreur, MessageFrancaisEtPointFinal) {
@@ -370,6 +377,9 @@ struct CasPoint {
   std::string_view message;
   std::string_view affiche;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasPoint& cas, std::ostream* os) { *os << cas.nom; }
 
 class PointFinal : public testing::TestWithParam<CasPoint> {};
 

@@ -1,6 +1,7 @@
 // Assemblage d'une instruction : où elle finit, ce que deviennent ses lignes et leurs marques.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct CasInstruction {
   std::size_t nbPrises;             // lignes qui forment l'instruction
   bool antislash = true;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasInstruction& cas, std::ostream* os) { *os << cas.nom; }
 
 class FinInstruction : public testing::TestWithParam<CasInstruction> {};
 

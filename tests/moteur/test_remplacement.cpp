@@ -2,6 +2,7 @@
 // lignes de l'entrée. Positions comptées à partir de 0 dans le texte lu.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct CasReecriture {
   std::vector<Remplacement> remplacements;
   std::vector<std::string> lignesEcrites;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasReecriture& cas, std::ostream* os) { *os << cas.nom; }
 
 class Reecrire : public testing::TestWithParam<CasReecriture> {};
 

@@ -1,6 +1,7 @@
 // Primitives de texte : les scripts sont des octets, seules les lettres ASCII changent de casse.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct CasRognage {
   std::string_view droite;
   std::string_view deuxCotes;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasRognage& cas, std::ostream* os) { *os << cas.nom; }
 
 class Rognage : public testing::TestWithParam<CasRognage> {};
 
@@ -78,6 +82,9 @@ struct CasCle {
   std::string_view cle;
 };
 
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasCle& cas, std::ostream* os) { *os << cas.nom; }
+
 class CleDeNom : public testing::TestWithParam<CasCle> {};
 
 TEST_P(CleDeNom, SansGuillemetsNiCasseAscii) { EXPECT_EQ(CleNom(GetParam().nomEcrit), GetParam().cle); }
@@ -112,6 +119,9 @@ struct CasMot {
   std::string_view mot;
   std::size_t position;
 };
+
+// Nom du cas dans les messages d'échec, au lieu de ses octets.
+void PrintTo(const CasMot& cas, std::ostream* os) { *os << cas.nom; }
 
 class ChercheMot : public testing::TestWithParam<CasMot> {};
 

@@ -1,0 +1,43 @@
+// Un script et ce que la mise à jour doit en faire, écrits une seule fois : « {{avant|après}} »
+// marque un texte que la mise à jour remplace, tout le reste doit sortir tel quel.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvelle::test {
+
+// `cote` 0 : le texte d'entrée ; 1 : le texte attendu en sortie.
+inline std::string Gabarit(std::string_view gabarit, int cote) {
+  std::string texte;
+  for (std::size_t p = 0; p < gabarit.size();) {
+    std::size_t debut = gabarit.find("{{", p);
+    if (debut == std::string_view::npos) {
+      texte.append(gabarit.substr(p));
+      break;
+    }
+    texte.append(gabarit.substr(p, debut - p));
+    std::size_t barre = gabarit.find('|', debut);
+    std::size_t fin = gabarit.find("}}", barre);
+    texte.append(cote == 0 ? gabarit.substr(debut + 2, barre - debut - 2) : gabarit.substr(barre + 1, fin - barre - 1));
+    p = fin + 2;
+  }
+  return texte;
+}
+
+inline std::string Entree(std::string_view gabarit) { return Gabarit(gabarit, 0); }
+inline std::string Sortie(std::string_view gabarit) { return Gabarit(gabarit, 1); }
+
+inline std::vector<std::string> Lignes(std::string_view texte) {
+  std::vector<std::string> lignes;
+  std::size_t p = 0;
+  for (;;) {
+    std::size_t fin = texte.find('\n', p);
+    lignes.emplace_back(texte.substr(p, fin == std::string_view::npos ? std::string_view::npos : fin - p));
+    if (fin == std::string_view::npos) return lignes;
+    p = fin + 1;
+  }
+}
+
+}  // namespace morvelle::test
