@@ -285,6 +285,7 @@ INSERT INTO evenement VALUES
 INSERT INTO journal VALUES (1, 'démarrage le 2004-02-29', '2004-02-29 10:00:00'), (2, 'C:\\', NULL);
 $pieges
 EOF
+  pg_ordonner "$1"
 }
 pg_exporter() { en_postgres pg_dump $2 "$1"; }
 pg_charger() {
@@ -300,10 +301,15 @@ pg_decaler() {
     [ "$conserver" -eq 1 ] && expr="$expr + (extract(dow from \"$c\")::int - extract(dow from $expr)::int + 7) % 7"
     pg -d "$base" -c "UPDATE $t SET \"$c\" = $expr WHERE isfinite(\"$c\")" || return 1
   done
-  # pg_dump écrit les lignes dans l'ordre physique, que l'UPDATE a changé : on rend celui de la
-  # source (lignes insérées par clé croissante).
+  pg_ordonner "$base"
+}
+# pg_dump écrit les lignes dans l'ordre physique, que l'UPDATE change et que l'insertion même ne
+# suit pas toujours (une petite ligne peut prendre la place libre d'une page précédente) : la
+# source et la base décalée sont rangées par clé.
+pg_ordonner() {
+  local t
   for t in commande evenement journal; do
-    pg -d "$base" -c "CLUSTER $t USING ${t}_pkey" -c "ALTER TABLE $t SET WITHOUT CLUSTER" || return 1
+    pg -d "$1" -c "CLUSTER $t USING ${t}_pkey" -c "ALTER TABLE $t SET WITHOUT CLUSTER" || return 1
   done
 }
 pg_contenu() {
