@@ -101,10 +101,15 @@ if ! en_root mariadb-admin ping >/dev/null 2>&1; then
 fi
 en_root mariadb-admin ping >/dev/null || { echo "MariaDB ne répond pas" >&2; exit 1; }
 read -r PG_VERSION PG_GRAPPE < <(pg_lsclusters -h | awk 'NR == 1 { print $1, $2 }')
+pg_en_ligne() { pg_lsclusters -h | awk 'NR == 1 { exit $4 != "online" }'; }
 DEMARRE_PG=0
-if ! pg_lsclusters -h | awk 'NR == 1 { exit $4 != "online" }'; then
-  en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" start && DEMARRE_PG=1
+if ! pg_en_ligne; then
+  # pg_ctlcluster dit parfois « failed to start » d'un serveur qui démarre : on juge sur l'état.
+  en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" start >/dev/null 2>&1
+  for _ in $(seq 30); do pg_en_ligne && break; sleep 1; done
+  pg_en_ligne && DEMARRE_PG=1
 fi
+pg_en_ligne || { echo "PostgreSQL ne démarre pas" >&2; exit 1; }
 echo "MariaDB $(en_root mariadb -N -e 'SELECT VERSION()'), PostgreSQL $PG_VERSION, SQLite $(sqlite3 --version | cut -d' ' -f1)"
 
 arreter_serveurs() {
