@@ -200,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "T3(b:1)"},
         CasScript{"like_puis_definition", "CREATE TABLE t2 LIKE t1;\nCREATE TABLE t3 (b DATE);\n", "t3(b:1)"},
         CasScript{"create_seul_sur_sa_ligne", "CREATE\nTABLE T (a DATE);\n", ""},
+        CasScript{"create_temporary_et_or_replace",
+                  "CREATE TEMPORARY TABLE t (d DATE);\nCREATE OR REPLACE TABLE u (e DATE);\n", "t(d:1); u(e:1)"},
         CasScript{"create_apres_des_blancs", "  \tcreate table T (a DATE);\n", "T(a:1)"},
         CasScript{"create_et_table_separes_par_tabulation", "CREATE\tTABLE\tT\t(a\tDATE);\n", "T(a:1)"},
         CasScript{"create_index_puis_definition", "CREATE INDEX IX1 ON T (A);\nCREATE TABLE T (a DATE);\n", "T(a:1)"},

@@ -238,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
                  AVEC_T("-- INSERT INTO t VALUES (1, 'a', '2004-01-31');\n/* */ INSERT INTO t VALUES (1, 'a', "
                         "'2004-01-31');")},
         CasPasse{"mot_qui_commence_par_insert", AVEC_T("INSERTION prévue (1)\nINSERTS;")},
+        // VALUES en tête d'une ligne de suite reste le mot VALUES, même collé au nom de la table par la
+        // jointure des lignes.
+        CasPasse{"values_en_tete_de_la_ligne_suivante",
+                 AVEC_T("INSERT INTO t\nVALUES (1, 'a', {{'2004-01-31'|'2004-02-01'}});\n"
+                        "INSERT INTO t\nVALUES\n(2, 'b', {{'2004-01-31'|'2004-02-01'}})\nINSERT INTO t VALUES (3, 'c', "
+                        "{{'2004-01-31'|'2004-02-01'}})")},
+        CasPasse{"echappements_selon_les_reglages_du_script",
+                 AVEC_T("SET standard_conforming_strings = on;\nINSERT INTO t VALUES (1, 'C:\\', "
+                        "{{'2004-01-31'|'2004-02-01'}});\nSET standard_conforming_strings = off;\n"
+                        "INSERT INTO t VALUES (2, 'C:\\\\', {{'2004-01-31'|'2004-02-01'}});\n"
+                        "INSERT INTO t VALUES (3, 'l\\'a', {{'2004-01-31'|'2004-02-01'}});")},
         CasPasse{"valeurs_gardees_octet_pour_octet",
                  AVEC_T("insert into t values (1, 'a', null);\ninsert into T VALUES (2, 'b', 'pas une date');\n"
                         "Insert Into t Values (3, 'c', NuLL), (4, 'd', {{'2004-01-31'|'2004-02-01'}});")}),
