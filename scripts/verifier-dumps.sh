@@ -35,6 +35,17 @@ chmod 755 "$TRAVAIL"  # pg_dump et psql tournent sous le compte postgres
 NB_ECARTS=0
 NB_CONTROLES=0
 RESUME=()
+DEMARRE_MARIADB=0
+DEMARRE_PG=0
+
+# Ne s'arrête que ce qui a été démarré ici.
+arreter_serveurs() {
+  [ "$GARDER" -eq 1 ] && return
+  [ "$DEMARRE_MARIADB" -eq 1 ] && en_root service mariadb stop >/dev/null
+  [ "$DEMARRE_PG" -eq 1 ] && en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" stop
+  rm -rf "$TRAVAIL"
+}
+trap arreter_serveurs EXIT
 
 if [ "$(id -u)" -eq 0 ]; then
   en_root() { "$@"; }
@@ -95,14 +106,12 @@ if [ ${#manquants[@]} -gt 0 ]; then
 fi
 
 etape "Serveurs"
-DEMARRE_MARIADB=0
 if ! en_root mariadb-admin ping >/dev/null 2>&1; then
   en_root service mariadb start >/dev/null && DEMARRE_MARIADB=1
 fi
 en_root mariadb-admin ping >/dev/null || { echo "MariaDB ne répond pas" >&2; exit 1; }
 read -r PG_VERSION PG_GRAPPE < <(pg_lsclusters -h | awk 'NR == 1 { print $1, $2 }')
 pg_en_ligne() { pg_lsclusters -h | awk 'NR == 1 { exit $4 != "online" }'; }
-DEMARRE_PG=0
 if ! pg_en_ligne; then
   # pg_ctlcluster dit parfois « failed to start » d'un serveur qui démarre : on juge sur l'état.
   en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" start >/dev/null 2>&1
@@ -112,13 +121,6 @@ fi
 pg_en_ligne || { echo "PostgreSQL ne démarre pas" >&2; exit 1; }
 echo "MariaDB $(en_root mariadb -N -e 'SELECT VERSION()'), PostgreSQL $PG_VERSION, SQLite $(sqlite3 --version | cut -d' ' -f1)"
 
-arreter_serveurs() {
-  [ "$GARDER" -eq 1 ] && return
-  [ "$DEMARRE_MARIADB" -eq 1 ] && en_root service mariadb stop >/dev/null
-  [ "$DEMARRE_PG" -eq 1 ] && en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" stop
-  rm -rf "$TRAVAIL"
-}
-trap arreter_serveurs EXIT
 
 # ---------------------------------------------------------------------------------------------
 # 2. L'outil
@@ -226,7 +228,7 @@ my_intervalle() {  # BASE TABLE COLONNE
 }
 MY_CHAMPS="commande.date_cde commande.livraison commande.dateFin evenement.jour evenement.debut"
 MY_SELECTION="commande.livraison commande.dateFin"
-MY_PIEGES_INVALIDES="evenement.jour evenement.debut"
+MY_INVALIDES="evenement.jour evenement.debut"
 
 pg() { en_postgres env PGOPTIONS='-c client_min_messages=warning' psql -X -q -v ON_ERROR_STOP=1 "$@"; }
 
@@ -329,7 +331,7 @@ pg_intervalle() {
 }
 PG_CHAMPS="commande.date_cde commande.dateFin evenement.jour"
 PG_SELECTION="commande.dateFin"
-PG_PIEGES_INVALIDES="evenement.jour"
+PG_INVALIDES="evenement.jour"
 
 lt_fichier() { echo "$TRAVAIL/$1.sqlite"; }
 lt() { sqlite3 -bail "$(lt_fichier "$1")" "${@:2}"; }
@@ -426,7 +428,13 @@ lt_intervalle() {
 }
 LT_CHAMPS="commande.date_cde commande.livraison commande.dateFin evenement.jour evenement.debut"
 LT_SELECTION="commande.livraison commande.dateFin"
-LT_PIEGES_INVALIDES="evenement.jour"
+LT_INVALIDES="evenement.jour"
+
+# Les réglages ci-dessus d'une base : parametre my CHAMPS donne MY_CHAMPS.
+parametre() {
+  local nom="${1^^}_$2"
+  echo "${!nom}"
+}
 
 # Variantes d'export : nom, base, options.
 VARIANTES=(
@@ -454,7 +462,7 @@ PASSES=(
 # Sans -o : les intervalles de l'outil contre MIN et MAX de la base.
 verifier_intervalles() {  # BASE-PREFIXE SOURCE EXPORT
   local b=$1 source=$2 export=$3 champs tc
-  champs=$(eval echo "\$${b^^}_CHAMPS")
+  champs=$(parametre "$b" CHAMPS)
   "$MORVELLE_CLI" "$export" 2>"$TRAVAIL/err.txt" | tr -d '`"' | sed 's/^public\.//' >"$TRAVAIL/intervalles.obtenus"
   for tc in $champs; do
     printf '%s\t%s\n' "$tc" "$("${b}_intervalle" "$source" "${tc%%.*}" "${tc#*.}")"
@@ -508,12 +516,12 @@ verifier_passe() {  # VARIANTE BASE OPTIONS-EXPORT PASSE…
   local export=$TRAVAIL/$variante.sql sortie=$TRAVAIL/$variante.$nom.sql champs args=() tc code attendu
   local n=${decalage%?} unite=${decalage: -1} conserver=0 invalides=""
   [ -n "$plus" ] && conserver=1
-  [ "$AVEC_PIEGES" -eq 1 ] || [ "$b" = my ] && invalides=$(eval echo "\$${b^^}_PIEGES_INVALIDES")
+  [ "$AVEC_PIEGES" -eq 1 ] || [ "$b" = my ] && invalides=$(parametre "$b" INVALIDES)
   if [ "$quoi" = TOUS ]; then
-    champs=$(eval echo "\$${b^^}_CHAMPS")
+    champs=$(parametre "$b" CHAMPS)
     args=(--tous)
   else
-    champs=$(eval echo "\$${b^^}_SELECTION")
+    champs=$(parametre "$b" SELECTION)
     for tc in $champs; do
       [ "$b" = pg ] && args+=(--champ "public.$tc") || args+=(--champ "$tc")
     done
@@ -589,8 +597,8 @@ if [ "$REGENERER" -eq 1 ]; then
     nom=$1 b=$2 optExport="${*:3}"
     "${b}_exporter" morvelle_source "$optExport" | filtrer_export >"$DONNEES/$nom.sql"
     "${b}_charger" morvelle_attendu "$DONNEES/$nom.sql" >/dev/null &&
-      "${b}_decaler" morvelle_attendu "$(eval echo "\$${b^^}_CHAMPS")" 1 m 0 >/dev/null
-    "${b}_exporter" morvelle_attendu "$optExport" | filtrer_export | sed 's/\r$//; s/$/\r/' >"$DONNEES/$nom-plus1mois.attendu.sql"
+      "${b}_decaler" morvelle_attendu "$(parametre "$b" CHAMPS)" 1 m 0 >/dev/null
+    "${b}_exporter" morvelle_attendu "$optExport" | filtrer_export | regles_de_lignes | sed 's/$/\r/' >"$DONNEES/$nom-plus1mois.attendu.sql"
     "$MORVELLE_CLI" --tous --decalage +1m -o "$TRAVAIL/$nom.obtenu.sql" "$DONNEES/$nom.sql" 2>/dev/null
     controler "tests/donnees/$nom.sql : +1m conforme à l'attendu (code $?)" \
       cmp -s "$DONNEES/$nom-plus1mois.attendu.sql" "$TRAVAIL/$nom.obtenu.sql"
@@ -602,4 +610,5 @@ fi
 etape "Résumé"
 echo "$NB_CONTROLES contrôles, $NB_ECARTS écarts"
 for r in "${RESUME[@]}"; do echo "  - $r"; done
+[ "$GARDER" -eq 1 ] && echo "Dossier de travail : $TRAVAIL"
 [ "$NB_ECARTS" -eq 0 ]
