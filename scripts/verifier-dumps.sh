@@ -38,9 +38,15 @@ RESUME=()
 DEMARRE_MARIADB=0
 DEMARRE_PG=0
 
-# Ne s'arrête que ce qui a été démarré ici.
+# Ne s'arrête que ce qui a été démarré ici ; les bases de la vérification sont effacées.
+BASES="morvelle_source morvelle_attendu morvelle_sortie"
 arreter_serveurs() {
   [ "$GARDER" -eq 1 ] && return
+  local base
+  for base in $BASES; do
+    en_root mariadb -e "DROP DATABASE IF EXISTS $base" 2>/dev/null
+    en_postgres psql -X -q -d postgres -c "DROP DATABASE IF EXISTS $base" 2>/dev/null
+  done
   [ "$DEMARRE_MARIADB" -eq 1 ] && en_root service mariadb stop >/dev/null
   [ "$DEMARRE_PG" -eq 1 ] && en_root pg_ctlcluster "$PG_VERSION" "$PG_GRAPPE" stop
   rm -rf "$TRAVAIL"
