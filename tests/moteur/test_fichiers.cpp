@@ -1,8 +1,6 @@
 // Fichiers texte : découpage en lignes à la lecture, CR LF et fichier temporaire à l'écriture,
 // messages des échecs.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "DossierTemporaire.h"
+#include "LimiteTailleFichier.h"
 #include "analyse/ErreurFichier.h"
 #include "analyse/FichierEcriture.h"
 #include "analyse/FichierLecture.h"
@@ -22,6 +21,7 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::DossierTemporaire;
+using test::LimiteTailleFichier;
 
 std::vector<std::string> LireLignes(const std::filesystem::path& chemin) {
   FichierLecture f(chemin);
@@ -297,27 +297,6 @@ TEST(FichierEcriture, AccesRefuse) {
             }),
             "Accès au fichier refusé.");
 }
-
-// Limite la taille des fichiers du processus le temps d'un test ; SIGXFSZ est ignoré pour que
-// l'écriture échoue par EFBIG au lieu de tuer le processus.
-class LimiteTailleFichier {
- public:
-  explicit LimiteTailleFichier(rlim_t octets) {
-    getrlimit(RLIMIT_FSIZE, &ancienne_);
-    ancienSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = ancienne_;
-    limite.rlim_cur = octets;
-    setrlimit(RLIMIT_FSIZE, &limite);
-  }
-  ~LimiteTailleFichier() {
-    setrlimit(RLIMIT_FSIZE, &ancienne_);
-    signal(SIGXFSZ, ancienSignal_);
-  }
-
- private:
-  rlimit ancienne_{};
-  void (*ancienSignal_)(int) = nullptr;
-};
 
 TEST(FichierEcriture, EchecDEcritureLaisseLaCibleIntacte) {
   DossierTemporaire dossier;

@@ -1,8 +1,6 @@
 // Parcours entiers sur de petits scripts : analyse des définitions, relevé des intervalles, mise à
 // jour écrite dans un fichier de sortie, à travers le Moteur et la fenêtre de substitution.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "DossierTemporaire.h"
 #include "FenetreTest.h"
 #include "Gabarit.h"
+#include "LimiteTailleFichier.h"
 #include "analyse/ErreurFichier.h"
 #include "insertions/Moteur.h"
 
@@ -27,6 +26,7 @@ using test::DossierTemporaire;
 using test::Entree;
 using test::FenetreTest;
 using test::Lignes;
+using test::LimiteTailleFichier;
 using test::Sortie;
 
 struct Reglages {
@@ -559,27 +559,6 @@ TEST(TraiterInserts, InstructionDePlusDeCinquanteLignes) {
 
 // ---------------------------------------------------------------------------------------------
 // Échecs en cours de parcours
-
-// Limite la taille des fichiers du processus le temps d'un test ; SIGXFSZ ignoré, l'écriture
-// échoue par EFBIG.
-class LimiteTailleFichier {
- public:
-  explicit LimiteTailleFichier(rlim_t octets) {
-    getrlimit(RLIMIT_FSIZE, &ancienne_);
-    ancienSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = ancienne_;
-    limite.rlim_cur = octets;
-    setrlimit(RLIMIT_FSIZE, &limite);
-  }
-  ~LimiteTailleFichier() {
-    setrlimit(RLIMIT_FSIZE, &ancienne_);
-    signal(SIGXFSZ, ancienSignal_);
-  }
-
- private:
-  rlimit ancienne_{};
-  void (*ancienSignal_)(int) = nullptr;
-};
 
 TEST(TraiterInserts, EchecDEcritureEnCoursDeParcours) {
   Banc banc;
