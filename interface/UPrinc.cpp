@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -124,6 +125,7 @@ void TFPrinc::CreerControles() {
   zoneDefilement_ = new QScrollArea(this);
   zoneDefilement_->setObjectName(QStringLiteral("zoneDefilement"));
   zoneDefilement_->setFrameShape(QFrame::NoFrame);
+  zoneDefilement_->setFocusPolicy(Qt::NoFocus);
   zoneDefilement_->setWidget(zoneClient_);
   setCentralWidget(zoneDefilement_);
 
@@ -208,16 +210,28 @@ void TFPrinc::CreerControles() {
 
 void TFPrinc::FixerOrdreTabulation() {
   // Ordre des enfants de chaque parent mis bout à bout : la fenêtre, puis pnChamps et gbDecale
-  // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien. Seul le bouton choisi d'un
-  // groupe radio reçoit la tabulation.
-  const std::initializer_list<QWidget*> ordre{btSelectCrea, lesCh,  lesDt,     rdPlus,      rdMoins,   edNombre,
-                                              rdJour,       rdMois, rdAn,      chkConserve, btMajDate, chkMillesime,
-                                              rdAmj,        rdJma,  btQuitter, btFicSortie};
-  QWidget* precedent = nullptr;
-  for (QWidget* controle : ordre) {
-    if (precedent != nullptr) setTabOrder(precedent, controle);
-    precedent = controle;
+  // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien.
+  ordreTabulation_ = {btSelectCrea, lesCh,       lesDt,     rdPlus,       rdMoins, edNombre, rdJour,    rdMois,
+                      rdAn,         chkConserve, btMajDate, chkMillesime, rdAmj,   rdJma,    btQuitter, btFicSortie};
+  for (std::size_t i = 1; i < ordreTabulation_.size(); ++i) setTabOrder(ordreTabulation_[i - 1], ordreTabulation_[i]);
+}
+
+// Qt ne fait pas d'un groupe radio un seul arrêt de tabulation sur le bouton choisi, et saute
+// parfois un groupe entier : la tabulation suit donc l'ordre ci-dessus elle-même.
+bool TFPrinc::focusNextPrevChild(bool suivant) {
+  const auto courant = std::find(ordreTabulation_.begin(), ordreTabulation_.end(), focusWidget());
+  if (courant == ordreTabulation_.end()) return QMainWindow::focusNextPrevChild(suivant);
+  const auto nb = static_cast<std::ptrdiff_t>(ordreTabulation_.size());
+  std::ptrdiff_t position = courant - ordreTabulation_.begin();
+  for (std::ptrdiff_t essai = 1; essai < nb; ++essai) {
+    position = (position + (suivant ? 1 : nb - 1)) % nb;
+    QWidget* candidat = ordreTabulation_[static_cast<std::size_t>(position)];
+    const auto* radio = qobject_cast<const QRadioButton*>(candidat);
+    if (!candidat->isVisible() || !candidat->isEnabled() || (radio != nullptr && !radio->isChecked())) continue;
+    candidat->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
   }
+  return false;
 }
 
 void TFPrinc::RelierEvenements() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "analyse/InterfaceFenetre.h"
 #include "insertions/Moteur.h"
@@ -42,6 +43,7 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   void dragEnterEvent(QDragEnterEvent* evenement) override;
   void dropEvent(QDropEvent* evenement) override;
   void closeEvent(QCloseEvent* evenement) override;
+  bool focusNextPrevChild(bool suivant) override;
 
  private:
   void CreerControles();
@@ -126,6 +128,7 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   QWidget* zoneClient_ = nullptr;
   QProgressBar* barreLecture_ = nullptr;
   std::unique_ptr<SuiviProgression> suivi_;
+  std::vector<QWidget*> ordreTabulation_;
 
   Moteur moteur_;
   bool enAnalyse = true;

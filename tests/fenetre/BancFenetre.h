@@ -1,0 +1,136 @@
+// Banc d'essai de la fenêtre : une fenêtre montrée avec des dialogues doublés, des scripts écrits
+// dans un dossier temporaire, les boîtes de message relevées au lieu d'être montrées.
+#pragma once
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "DialogueFichierTest.h"
+#include "interface/BoiteMessage.h"
+#include "interface/UPrinc.h"
+
+namespace morvelle::test {
+
+class BancFenetre {
+ public:
+  BancFenetre() {
+    auto ouverture = std::make_unique<DialogueFichierTest>();
+    auto enregistrement = std::make_unique<DialogueFichierTest>();
+    opd = ouverture.get();
+    svd = enregistrement.get();
+    fenetre = std::make_unique<TFPrinc>(std::move(ouverture), std::move(enregistrement));
+    BoiteMessage::Intercepter([this](const BoiteMessage::Affichage& boite) {
+      boites.append(boite);
+      etatsSousBoite.append(Etat());
+    });
+    fenetre->show();
+    exposee = QTest::qWaitForWindowExposed(fenetre.get());
+  }
+  ~BancFenetre() { BoiteMessage::Intercepter({}); }
+  BancFenetre(const BancFenetre&) = delete;
+  BancFenetre& operator=(const BancFenetre&) = delete;
+
+  QString Chemin(const QString& nom) const { return dossier.filePath(nom); }
+
+  QString Ecrire(const QString& nom, const QByteArray& contenu) const {
+    QFile fichier(Chemin(nom));
+    if (!fichier.open(QIODevice::WriteOnly)) return {};
+    fichier.write(contenu);
+    return fichier.fileName();
+  }
+
+  static QByteArray Lire(const QString& chemin) {
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) return "<illisible>";
+    return fichier.readAll();
+  }
+
+  template <typename Controle = QWidget>
+  Controle* Trouver(const char* nom) const {
+    return fenetre->findChild<Controle*>(QString::fromLatin1(nom));
+  }
+
+  QString Etat() const { return Trouver<QStatusBar>("stbEtat")->currentMessage(); }
+  bool Visible(const char* nom) const { return Trouver(nom)->isVisible(); }
+
+  // Un vrai clic, refusé (faux) quand le bouton n'est pas là pour l'utilisateur.
+  bool Cliquer(const char* nom) const {
+    auto* bouton = Trouver<QAbstractButton>(nom);
+    if (bouton == nullptr || !bouton->isVisible() || !bouton->isEnabled()) return false;
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    return true;
+  }
+
+  // Clic sur l'entrée `position` de lesCh ; avec Ctrl, l'entrée bascule sans toucher aux autres.
+  bool CliquerChamp(int position, Qt::KeyboardModifiers touches = {}) const {
+    auto* lesCh = Trouver<QListWidget>("lesCh");
+    if (!lesCh->isVisible() || position >= lesCh->count()) return false;
+    const QRect rect = lesCh->visualItemRect(lesCh->item(position));
+    QTest::mouseClick(lesCh->viewport(), Qt::LeftButton, touches, rect.center());
+    return true;
+  }
+
+  // Vide la zone du nombre au clavier puis tape `texte`.
+  void TaperNombre(const QString& texte) const {
+    auto* edNombre = Trouver<QLineEdit>("edNombre");
+    QTest::mouseClick(edNombre, Qt::LeftButton);
+    QTest::keyClick(edNombre, Qt::Key_End);
+    for (qsizetype i = edNombre->text().size(); i > 0; --i) QTest::keyClick(edNombre, Qt::Key_Backspace);
+    QTest::keyClicks(edNombre, texte);
+  }
+
+  QStringList Entrees(const char* liste) const {
+    QStringList textes;
+    auto* widget = Trouver<QListWidget>(liste);
+    for (int i = 0; i < widget->count(); ++i) textes << widget->item(i)->text();
+    return textes;
+  }
+
+  // Tous les dialogues ont eu la réponse préparée, et aucun n'est venu en plus.
+  bool DialoguesJoues() const {
+    return opd->nbInattendus == 0 && svd->nbInattendus == 0 && opd->nbReponsesRestantes() == 0 &&
+           svd->nbReponsesRestantes() == 0;
+  }
+
+  QTemporaryDir dossier;
+  DialogueFichierTest* opd = nullptr;
+  DialogueFichierTest* svd = nullptr;
+  std::unique_ptr<TFPrinc> fenetre;
+  QList<BoiteMessage::Affichage> boites;
+  QStringList etatsSousBoite;  // ligne d'état au moment où chaque boîte s'est montrée
+  bool exposee = false;
+};
+
+// Le script de l'exemple complet : les insertions dans le script de création, une instruction sur
+// deux lignes.
+inline const QByteArray scriptCommandes =
+    "CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison DATETIME);\n"
+    "INSERT INTO Commande VALUES (1, '2004-01-31', 12.5, '2004-02-15');\n"
+    "insert into Commande (livraison, id) values ('2004-03-01',\n"
+    "2);\n";
+
+inline const QByteArray scriptSansDate =
+    "CREATE TABLE Client (id INTEGER, nom VARCHAR(20));\n"
+    "INSERT INTO Client VALUES (1, 'Durand');\n";
+
+// Définitions seules : le script des insertions est demandé à part.
+inline const QByteArray scriptCreationSeule =
+    "CREATE TABLE Commande (id INTEGER,\n"
+    "  dateCde DATE);\n";
+
+inline const QByteArray scriptInserts =
+    "-- insertions\n"
+    "INSERT INTO Commande VALUES (1, '2010-06-15');\n"
+    "INSERT INTO Commande VALUES (2, '2011-07-01');\n";
+
+// Chaque ligne finit par CR LF en sortie.
+inline QByteArray EnCrLf(QByteArray texte) { return texte.replace("\n", "\r\n"); }
+
+}  // namespace morvelle::test

@@ -1,0 +1,573 @@
+// Déroulement de la fenêtre, mené par de vrais clics et de vraies touches : états, abandons,
+// second script, mises à jour, compte rendu, échecs, dépôt d'un fichier, fin du programme.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "BancFenetre.h"
+
+using morvelle::BoiteMessage;
+using morvelle::test::BancFenetre;
+
+namespace {
+
+const QString selectionCrea = QString::fromUtf8("Sélectionner le fichier contenant les 'Create'");
+const QString analyseCreate = QString::fromUtf8("Analyse des 'Create'");
+const QString aucunChampDate = QString::fromUtf8("Ce script ne contient pas de champ de type \"date\"...");
+const QString finAnalyseDates = QString::fromUtf8("Fin d'analyse des dates");
+const QString choixChamps = QString::fromUtf8("Sélectionnez un ou plusieurs champs");
+const QString saisieSortie = QString::fromUtf8("Saisir le nom du script de sortie");
+const QString finTraitement = QString::fromUtf8("Fin du traitement");
+const QString selectionInserts = QString::fromUtf8("Sélectionner le script contenant les 'insert'");
+const QString titreCreation = QString::fromUtf8("Sélectionner le script de création des tables");
+const QString titreInserts = QString::fromUtf8("Sélectionner le script comportant les insertions");
+const QString datesInvalides =
+    QString::fromUtf8("Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites");
+const QString formatDouteux = QString::fromUtf8("Attention, le format date choisi n'est peut-être pas le bon");
+const QString intervalleVide = QStringLiteral("  -----------------");
+// Marque, dans les tables, le nom complet du fichier de sortie.
+const QString nomSortie = QStringLiteral("<sortie>");
+
+}  // namespace
+
+class TestDeroulement : public QObject {
+  Q_OBJECT
+
+ private:
+  // Joue une suite d'actions : « opd:nom » et « svd:nom » préparent la réponse du dialogue
+  // (« - » abandonne), « clic:bouton » clique, « champ:k » et « ctrl:k » cliquent l'entrée k de
+  // lesCh, sans ou avec Ctrl.
+  static bool Jouer(BancFenetre& banc, const QStringList& actions) {
+    for (const QString& action : actions) {
+      const QString genre = action.section(QLatin1Char(':'), 0, 0);
+      const QString argument = action.section(QLatin1Char(':'), 1);
+      if (genre == QLatin1String("opd") || genre == QLatin1String("svd")) {
+        auto* dialogue = genre == QLatin1String("opd") ? banc.opd : banc.svd;
+        if (argument == QLatin1String("-"))
+          dialogue->Abandonner();
+        else
+          dialogue->Accepter(banc.Chemin(argument));
+      } else if (genre == QLatin1String("clic")) {
+        if (!banc.Cliquer(argument.toLatin1().constData())) return false;
+      } else if (genre == QLatin1String("champ") || genre == QLatin1String("ctrl")) {
+        const Qt::KeyboardModifiers touches = genre == QLatin1String("ctrl") ? Qt::ControlModifier : Qt::NoModifier;
+        if (!banc.CliquerChamp(argument.toInt(), touches)) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static void EcrireScripts(const BancFenetre& banc) {
+    banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes);
+    banc.Ecrire(QStringLiteral("sansDate.sql"), morvelle::test::scriptSansDate);
+    banc.Ecrire(QStringLiteral("creationSeule.sql"), morvelle::test::scriptCreationSeule);
+    banc.Ecrire(QStringLiteral("inserts.sql"), morvelle::test::scriptInserts);
+  }
+
+  static QStringList Prete(QStringList actions = {}) {
+    return QStringList{"opd:commandes.sql", "clic:btSelectCrea", "champ:0", "svd:sortie.txt", "clic:btFicSortie"} +
+           actions;
+  }
+
+ private slots:
+  void etats_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("etat");
+    QTest::addColumn<bool>("pnChamps");
+    QTest::addColumn<bool>("btFicSortie");
+    QTest::addColumn<bool>("btMajDateEtGbDecale");
+    QTest::addColumn<int>("nbChamps");
+
+    const QStringList intervalles{"opd:commandes.sql", "clic:btSelectCrea"};
+    QTest::newRow("départ") << QStringList{} << QString() << false << false << false << 0;
+    QTest::newRow("script de création abandonné")
+        << QStringList{"opd:-", "clic:btSelectCrea"} << selectionCrea << false << false << false << 0;
+    QTest::newRow("script sans colonne date")
+        << QStringList{"opd:sansDate.sql", "clic:btSelectCrea"} << aucunChampDate << false << false << false << 0;
+    QTest::newRow("intervalles montrés") << intervalles << finAnalyseDates << true << false << false << 2;
+    QTest::newRow("champ choisi") << intervalles + QStringList{"champ:0"} << choixChamps << true << true << false << 2;
+    QTest::newRow("sortie abandonnée sans nom accepté avant")
+        << intervalles + QStringList{"champ:0", "svd:-", "clic:btFicSortie"} << saisieSortie << true << true << false
+        << 2;
+    QTest::newRow("sortie nommée") << Prete() << nomSortie << true << true << true << 2;
+    QTest::newRow("mise à jour faite") << Prete({"clic:btMajDate"}) << finTraitement << true << true << true << 2;
+    QTest::newRow("mise à jour refaite") << Prete({"clic:btMajDate", "clic:btMajDate"}) << finTraitement << true << true
+                                         << true << 2;
+    QTest::newRow("autre choix après la sortie nommée")
+        << Prete({"ctrl:1"}) << choixChamps << true << true << false << 2;
+    QTest::newRow("autre choix après la mise à jour")
+        << Prete({"clic:btMajDate", "champ:1"}) << choixChamps << true << true << false << 2;
+    QTest::newRow("sortie abandonnée après un nom accepté")
+        << Prete({"champ:1", "svd:-", "clic:btFicSortie"}) << nomSortie << true << true << true << 2;
+    QTest::newRow("script sans date après une mise à jour")
+        << Prete({"clic:btMajDate", "opd:sansDate.sql", "clic:btSelectCrea"}) << aucunChampDate << false << false
+        << false << 0;
+    QTest::newRow("abandon après un premier script : le même relu")
+        << intervalles + QStringList{"champ:0", "opd:-", "clic:btSelectCrea"} << finAnalyseDates << true << false
+        << false << 2;
+    // Le dialogue garde le nom du script d'insertions, qui n'a pas de définitions.
+    QTest::newRow("abandon après un second script : celui-ci relu")
+        << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea", "opd:-", "clic:btSelectCrea"}
+        << aucunChampDate << false << false << false << 0;
+  }
+
+  void etats() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, etat);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    EcrireScripts(banc);
+
+    QVERIFY2(Jouer(banc, actions), "une action n'a pas pu se faire (contrôle caché ?)");
+
+    if (etat == nomSortie) etat = QDir::toNativeSeparators(banc.Chemin(QStringLiteral("sortie.txt")));
+    QCOMPARE(banc.Etat(), etat);
+    QTEST(banc.Visible("pnChamps"), "pnChamps");
+    QTEST(banc.Visible("btFicSortie"), "btFicSortie");
+    QTEST(banc.Visible("btMajDate"), "btMajDateEtGbDecale");
+    QTEST(banc.Visible("gbDecale"), "btMajDateEtGbDecale");
+    QTEST(static_cast<int>(banc.Entrees("lesCh").size()), "nbChamps");
+    QTEST(static_cast<int>(banc.Entrees("lesDt").size()), "nbChamps");
+    // Toujours là, quel que soit l'état.
+    QVERIFY(banc.Visible("btSelectCrea") && banc.Visible("gbFormat") && banc.Visible("btQuitter") &&
+            banc.Visible("stbEtat"));
+    QVERIFY(banc.DialoguesJoues());
+    QVERIFY(banc.boites.isEmpty());
+  }
+
+  // L'exemple complet : liste des champs, intervalles au format français, mise à jour d'un mois
+  // des deux champs, sortie ligne pour ligne en CR LF.
+  void exempleComplet() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.opd->titres, QStringList{titreCreation});
+    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"Commande.dateCde", "Commande.livraison"}));
+    QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "15/02/2004  -  01/03/2004"}));
+
+    QVERIFY(banc.CliquerChamp(0));
+    QVERIFY(banc.CliquerChamp(1, Qt::ShiftModifier));
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    QCOMPARE(banc.svd->titres, QStringList{saisieSortie});
+    QVERIFY(banc.Cliquer("rdMois"));
+    banc.TaperNombre(QStringLiteral("1"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+
+    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY(banc.boites.isEmpty());
+    QCOMPARE(BancFenetre::Lire(sortie),
+             QByteArray("CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison "
+                        "DATETIME);\r\n"
+                        "INSERT INTO Commande VALUES (1, '2004-02-29', 12.5, '2004-03-15');\r\n"
+                        "insert into Commande (livraison, id) values ('2004-04-01',\r\n"
+                        "2);\r\n"));
+    QLocale::setDefault(QLocale::system());
+  }
+
+  void scriptSansInsertions_data() {
+    QTest::addColumn<bool>("secondAccepte");
+    QTest::addColumn<QStringList>("intervalles");
+    QTest::addColumn<QByteArray>("sortieAttendue");
+    QTest::newRow("script d'insertions choisi") << true << QStringList{"15/06/2010  -  01/07/2011"}
+                                                << QByteArray(
+                                                       "-- insertions\r\n"
+                                                       "INSERT INTO Commande VALUES (1, '2010-06-16');\r\n"
+                                                       "INSERT INTO Commande VALUES (2, '2011-07-02');\r\n");
+    // Le dialogue abandonné garde le nom du script de création : les deux parcours le relisent.
+    QTest::newRow("second dialogue abandonné")
+        << false << QStringList{intervalleVide} << morvelle::test::EnCrLf(morvelle::test::scriptCreationSeule);
+  }
+
+  void scriptSansInsertions() {
+    QFETCH(bool, secondAccepte);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("creation.sql"), morvelle::test::scriptCreationSeule));
+    if (secondAccepte)
+      banc.opd->Accepter(banc.Ecrire(QStringLiteral("inserts.sql"), morvelle::test::scriptInserts));
+    else
+      banc.opd->Abandonner();
+    QString etatSousSecondDialogue;
+    bool champsMontres = false;
+    banc.opd->pendantDialogue = [&] {
+      etatSousSecondDialogue = banc.Etat();
+      champsMontres = banc.Visible("pnChamps");
+    };
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+
+    QCOMPARE(banc.opd->titres, (QStringList{titreCreation, titreInserts}));
+    QCOMPARE(etatSousSecondDialogue, selectionInserts);
+    QVERIFY(champsMontres);
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"Commande.dateCde"});
+    QTEST(banc.Entrees("lesDt"), "intervalles");
+
+    QVERIFY(banc.CliquerChamp(0));
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    banc.TaperNombre(QStringLiteral("1"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QTEST(BancFenetre::Lire(sortie), "sortieAttendue");
+    QVERIFY(banc.DialoguesJoues());
+    QLocale::setDefault(QLocale::system());
+  }
+
+  void sansColonneDate() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("sansDate.sql"), morvelle::test::scriptSansDate));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), aucunChampDate);
+    // Pas de second script demandé, pas de parcours.
+    QCOMPARE(banc.opd->titres, QStringList{titreCreation});
+    QVERIFY(!banc.Visible("pnChamps"));
+    QVERIFY(banc.Entrees("lesDt").isEmpty());
+  }
+
+  // Rien de choisi : chaque ligne recopiée telle quelle, en CR LF, sans message.
+  void miseAJourSansSelection() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QVERIFY(banc.CliquerChamp(0));
+    QVERIFY(banc.CliquerChamp(0, Qt::ControlModifier));
+    QVERIFY(banc.Trouver<QListWidget>("lesCh")->selectedItems().isEmpty());
+    QCOMPARE(banc.Etat(), choixChamps);
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    banc.TaperNombre(QStringLiteral("5"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY(banc.boites.isEmpty());
+    QCOMPARE(BancFenetre::Lire(sortie), morvelle::test::EnCrLf(morvelle::test::scriptCommandes));
+  }
+
+  void messagesFinTraitement_data() {
+    QTest::addColumn<QByteArray>("valeurs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dates correctes : rien") << QByteArray("'2004-05-17'), (2, '2010-01-01'") << QString();
+    QTest::newRow("date invalide") << QByteArray("'2004-02-30'), (2, '2010-01-01'") << datesInvalides;
+    QTest::newRow("année hors de 1900 à 2100") << QByteArray("'1850-06-01'), (2, '2010-01-01'") << formatDouteux;
+    QTest::newRow("les deux : la date invalide l'emporte")
+        << QByteArray("'1850-06-01'), (2, '2004-02-30'") << datesInvalides;
+  }
+
+  void messagesFinTraitement() {
+    QFETCH(QByteArray, valeurs);
+    QFETCH(QString, message);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    const QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\nINSERT INTO T VALUES (1, " + valeurs + ");\n";
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"), script));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    // L'analyse ne montre rien, quelles que soient les dates.
+    QVERIFY(banc.boites.isEmpty());
+    QVERIFY(banc.CliquerChamp(0));
+    banc.svd->Accepter(banc.Chemin(QStringLiteral("sortie.sql")));
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+
+    QCOMPARE(banc.Etat(), finTraitement);
+    if (message.isEmpty()) {
+      QVERIFY(banc.boites.isEmpty());
+      return;
+    }
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::rapport);
+    QCOMPARE(banc.boites.first().titre, QStringLiteral("Morvelle"));
+    QCOMPARE(banc.boites.first().texte, message);
+    QCOMPARE(banc.etatsSousBoite.first(), finTraitement);
+  }
+
+  // Chaque échec montre son message dans la boîte d'erreur et laisse la fenêtre où il l'a trouvée.
+  void echecs_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("etat");
+    QTest::addColumn<bool>("pnChamps");
+    QTest::addColumn<bool>("btMajDate");
+    QTest::addColumn<int>("nbIntervalles");
+
+    QTest::newRow("script de création introuvable")
+        << QStringList{"opd:absent.sql", "clic:btSelectCrea"} << QStringLiteral("Fichier introuvable.") << analyseCreate
+        << false << false << 0;
+    QTest::newRow("script d'insertions introuvable")
+        << QStringList{"opd:creationSeule.sql", "opd:absent.sql", "clic:btSelectCrea"}
+        << QStringLiteral("Fichier introuvable.") << selectionInserts << true << false << 0;
+    QTest::newRow("sortie dans un dossier absent")
+        << Prete({"clic:btMajDate"}).replaceInStrings("svd:sortie.txt", "svd:absent/sortie.txt")
+        << QStringLiteral("Nom de fichier incorrect.") << QStringLiteral("<absent>") << true << true << 2;
+  }
+
+  void echecs() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, etat);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    EcrireScripts(banc);
+    QVERIFY(Jouer(banc, actions));
+
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::erreur);
+    QCOMPARE(banc.boites.first().titre, QStringLiteral("Morvelle"));
+    QTEST(banc.boites.first().texte, "message");
+    if (etat == QLatin1String("<absent>")) etat = QDir::toNativeSeparators(banc.Chemin("absent/sortie.txt"));
+    QCOMPARE(banc.Etat(), etat);
+    QTEST(banc.Visible("pnChamps"), "pnChamps");
+    QTEST(banc.Visible("btMajDate"), "btMajDate");
+    QTEST(static_cast<int>(banc.Entrees("lesDt").size()), "nbIntervalles");
+    QVERIFY(!banc.Trouver<QProgressBar>("barreLecture")->isVisible());
+    QVERIFY(banc.DialoguesJoues());
+
+    // La fenêtre reste utilisable : un bon script se lit ensuite.
+    banc.opd->Accepter(banc.Chemin(QStringLiteral("commandes.sql")));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+  }
+
+  // Une seconde mise à jour remplace tout le contenu de la sortie, avec le choix et les réglages
+  // du moment.
+  void secondeMiseAJour() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
+    const QString sortie = banc.Ecrire(QStringLiteral("sortie.sql"), QByteArray(4096, 'x'));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QVERIFY(banc.CliquerChamp(0));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    banc.TaperNombre(QStringLiteral("1"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QVERIFY(BancFenetre::Lire(sortie).contains("(1, '2004-02-01', 12.5, '2004-02-15')"));
+
+    banc.TaperNombre(QStringLiteral("2"));
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QVERIFY(BancFenetre::Lire(sortie).contains("(1, '2004-02-02', 12.5, '2004-02-15')"));
+
+    // Autre choix : la sortie se renomme (l'abandon reprend le nom gardé), seul le second champ
+    // change.
+    QVERIFY(banc.CliquerChamp(1));
+    QVERIFY(!banc.Visible("btMajDate"));
+    banc.svd->Abandonner();
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    QCOMPARE(banc.Etat(), QDir::toNativeSeparators(sortie));
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QCOMPARE(BancFenetre::Lire(sortie),
+             QByteArray("CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison "
+                        "DATETIME);\r\n"
+                        "INSERT INTO Commande VALUES (1, '2004-01-31', 12.5, '2004-02-17');\r\n"
+                        "insert into Commande (livraison, id) values ('2004-03-03',\r\n"
+                        "2);\r\n"));
+    QCOMPARE(banc.svd->titres, (QStringList{saisieSortie, saisieSortie}));
+    QVERIFY(banc.DialoguesJoues());
+  }
+
+  // Chaque réglage est lu sur son contrôle au moment de la mise à jour.
+  void reglages_data() {
+    QTest::addColumn<QStringList>("clics");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QByteArray>("valeur");
+    QTest::addColumn<QByteArray>("attendu");
+    QTest::newRow("+1 mois, 31 janvier") << QStringList{"rdMois"} << "1" << QByteArray("'2004-01-31'")
+                                         << QByteArray("'2004-02-29'");
+    QTest::newRow("-1 jour") << QStringList{"rdMoins"} << "1" << QByteArray("'2004-03-01'")
+                             << QByteArray("'2004-02-29'");
+    QTest::newRow("+1 an, 29 février") << QStringList{"rdAn"} << "1" << QByteArray("'2004-02-29'")
+                                       << QByteArray("'2005-02-28'");
+    QTest::newRow("+1 an, jour de la semaine gardé")
+        << QStringList{"rdAn", "chkConserve"} << "1" << QByteArray("'2004-05-17'") << QByteArray("'2005-05-23'");
+    QTest::newRow("-1 an, jour de la semaine gardé") << QStringList{"rdMoins", "rdAn", "chkConserve"} << "1"
+                                                     << QByteArray("'2004-05-17'") << QByteArray("'2003-05-19'");
+    QTest::newRow("+13 mois") << QStringList{"rdMois"} << "13" << QByteArray("'2004-1-31'")
+                              << QByteArray("'2005-2-28'");
+    QTest::newRow("jour mois an, +1 mois")
+        << QStringList{"rdJma", "rdMois"} << "1" << QByteArray("'31/01/2004'") << QByteArray("'29/02/2004'");
+    QTest::newRow("millésime implicite") << QStringList{"chkMillesime"} << "1" << QByteArray("'04-05-07'")
+                                         << QByteArray("'2004-05-08'");
+    QTest::newRow("décalage nul : texte gardé")
+        << QStringList{"chkMillesime"} << "0" << QByteArray("'04-05-07'") << QByteArray("'04-05-07'");
+    QTest::newRow("heure gardée") << QStringList{} << "1" << QByteArray("'2004-05-17 10:30:00'")
+                                  << QByteArray("'2004-05-18 10:30:00'");
+    QTest::newRow("jour mois an, millésime implicite")
+        << QStringList{"rdJma", "chkMillesime"} << "1" << QByteArray("'17/05/04'") << QByteArray("'18/05/2004'");
+  }
+
+  void reglages() {
+    QFETCH(QStringList, clics);
+    QFETCH(QString, nombre);
+    QFETCH(QByteArray, valeur);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    const QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\nINSERT INTO T VALUES (1, " + valeur + ");\n";
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"), script));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QVERIFY(banc.CliquerChamp(0));
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    for (const QString& clic : clics) QVERIFY2(banc.Cliquer(clic.toLatin1().constData()), qPrintable(clic));
+    banc.TaperNombre(nombre);
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QFETCH(QByteArray, attendu);
+    QCOMPARE(BancFenetre::Lire(sortie),
+             "CREATE TABLE T (id INTEGER, d DATE);\r\nINSERT INTO T VALUES (1, " + attendu + ");\r\n");
+  }
+
+  // Le format choisi au moment de l'analyse décide des intervalles ; le changer ensuite ne les
+  // touche pas.
+  void formatAuMomentDeLAnalyse() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(
+        banc.Ecrire(QStringLiteral("t.sql"), "CREATE TABLE T (d DATE);\nINSERT INTO T VALUES ('05/06/07');\n"));
+    QVERIFY(banc.Cliquer("rdJma"));
+    QVERIFY(banc.Cliquer("chkMillesime"));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Entrees("lesDt"), QStringList{"05/06/2007  -  05/06/2007"});
+    QVERIFY(banc.Cliquer("rdAmj"));
+    QCOMPARE(banc.Entrees("lesDt"), QStringList{"05/06/2007  -  05/06/2007"});
+    QLocale::setDefault(QLocale::system());
+  }
+
+  // Une zone du nombre vidée compte pour 0 et reprend « 0 » à la mise à jour.
+  void nombreVide() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QVERIFY(banc.CliquerChamp(0));
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    banc.TaperNombre(QString());
+    QCOMPARE(banc.Trouver<QLineEdit>("edNombre")->text(), QString());
+    QVERIFY(banc.Cliquer("btMajDate"));
+    QCOMPARE(banc.Trouver<QLineEdit>("edNombre")->text(), QStringLiteral("0"));
+    QCOMPARE(BancFenetre::Lire(sortie), morvelle::test::EnCrLf(morvelle::test::scriptCommandes));
+    QVERIFY(banc.boites.isEmpty());
+  }
+
+  // lesChClick suit les changements de l'utilisateur, à la souris comme au clavier, mais pas les
+  // listes vidées ou remplies par la fenêtre.
+  void choixDesChamps() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
+    QSignalSpy etats(banc.Trouver<QStatusBar>("stbEtat"), &QStatusBar::messageChanged);
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+
+    auto* lesCh = banc.Trouver<QListWidget>("lesCh");
+    lesCh->setFocus();
+    QTest::keyClick(lesCh, Qt::Key_Down);
+    QCOMPARE(banc.Etat(), choixChamps);
+    QVERIFY(banc.Visible("btFicSortie"));
+
+    // Relire un script vide les listes choisies sans passer par lesChClick.
+    QVERIFY(banc.CliquerChamp(0));
+    QVERIFY(banc.CliquerChamp(1, Qt::ShiftModifier));
+    QCOMPARE(lesCh->selectedItems().size(), 2);
+    etats.clear();
+    banc.opd->Accepter(banc.Chemin(QStringLiteral("commandes.sql")));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    for (const QList<QVariant>& signal : etats) QVERIFY(signal.first().toString() != choixChamps);
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    QVERIFY(!banc.Visible("btFicSortie"));
+    QVERIFY(lesCh->selectedItems().isEmpty());
+  }
+
+  // Déposer un script sur la fenêtre fait ce que fait « Sélectionner un script » avec ce nom.
+  void depotScript() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    const QString script = banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes);
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(script)});
+    const QPoint point = banc.fenetre->rect().center();
+
+    QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(banc.fenetre.get(), &entree);
+    QVERIFY(entree.isAccepted());
+    QDropEvent depot(QPointF(point), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(banc.fenetre.get(), &depot);
+    QTRY_COMPARE(banc.Etat(), finAnalyseDates);
+    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"Commande.dateCde", "Commande.livraison"}));
+    QVERIFY(banc.opd->titres.isEmpty());
+
+    // Le nom déposé est celui que le dialogue garde : un abandon le relit.
+    banc.opd->Abandonner();
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+
+    // Un texte qui n'est pas un fichier n'est pas pris.
+    QMimeData texte;
+    texte.setText(QStringLiteral("CREATE TABLE"));
+    QDragEnterEvent autreEntree(point, Qt::CopyAction, &texte, Qt::LeftButton, Qt::NoModifier);
+    autreEntree.ignore();
+    QApplication::sendEvent(banc.fenetre.get(), &autreEntree);
+    QVERIFY(!autreEntree.isAccepted());
+  }
+
+  // Sur un long script, la barre de lecture ne reste pas après le parcours et la ligne d'état
+  // finit sur le texte de l'étape.
+  void longScript() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\n";
+    for (int i = 0; i < 50000; ++i) script += "INSERT INTO T VALUES (" + QByteArray::number(i) + ", '2004-05-17');\n";
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("long.sql"), script));
+    QStringList etats;
+    connect(banc.Trouver<QStatusBar>("stbEtat"), &QStatusBar::messageChanged, this,
+            [&etats](const QString& texte) { etats << texte; });
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    QCOMPARE(banc.Entrees("lesDt").size(), 1);
+    QVERIFY(!banc.Trouver<QProgressBar>("barreLecture")->isVisible());
+    // Pas un texte par ligne : l'avancement est montré à cadence bornée.
+    QVERIFY2(etats.size() < 1000, qPrintable(QString::number(etats.size())));
+  }
+
+  void quitter_data() {
+    QTest::addColumn<bool>("parLeCadre");
+    QTest::newRow("bouton Quitter") << false;
+    QTest::newRow("fermeture par le cadre") << true;
+  }
+
+  void quitter() {
+    QFETCH(bool, parLeCadre);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QTimer::singleShot(0, banc.fenetre.get(), [&] {
+      if (parLeCadre)
+        banc.fenetre->close();
+      else
+        banc.Cliquer("btQuitter");
+    });
+    // Filet : une boucle qui ne s'arrête pas sort avec un autre code.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+  }
+};
+
+QTEST_MAIN(TestDeroulement)
+#include "test_deroulement.moc"
