@@ -1,0 +1,234 @@
+// Les vrais dialogues de fichiers, menés au clavier : filtres, nom absent accepté, nom et filtre
+// gardés, abandon, extension par défaut, pas de question avant de remplacer.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "interface/DialogueFichierQt.h"
+
+using morvelle::DialogueFichierQt;
+
+namespace {
+
+const QString libelleScripts = QString::fromUtf8("Fichier script (*.txt, *.sql)");
+const QString libelleTous = QString::fromUtf8("Tous les fichiers");
+
+std::unique_ptr<DialogueFichierQt> Ouverture() {
+  return std::make_unique<DialogueFichierQt>(
+      nullptr, DialogueFichierQt::Mode::ouverture,
+      QList<DialogueFichierQt::Filtre>{{libelleScripts, QStringLiteral("*.txt *.sql")}, {libelleTous, "*"}});
+}
+
+std::unique_ptr<DialogueFichierQt> Enregistrement() {
+  return std::make_unique<DialogueFichierQt>(
+      nullptr, DialogueFichierQt::Mode::enregistrement,
+      QList<DialogueFichierQt::Filtre>{
+          {"Fichier texte (*.txt)", "*.txt"}, {"Script sql (*.sql)", "*.sql"}, {libelleTous, "*"}},
+      QStringLiteral("txt"));
+}
+
+QStringList Libelles(QFileDialog& dialogue) {
+  QStringList libelles;
+  auto* types = dialogue.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  for (int i = 0; i < types->count(); ++i) libelles << types->itemText(i);
+  return libelles;
+}
+
+// Mène le dialogue que `Executer` ouvre : `action` reçoit le dialogue montré, avec la zone qui a
+// le clavier à ce moment-là. Une question venue après (remplacer ?) est refusée et relevée.
+struct Conduite {
+  std::function<void(QFileDialog&, QWidget* focus)> action;
+  bool dialogueVu = false;
+  bool questionPosee = false;
+
+  bool Executer(DialogueFichierQt& dialogue) {
+    auto* attente = new QTimer;
+    attente->setInterval(10);
+    QObject::connect(attente, &QTimer::timeout, attente, [this, attente] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+        questionPosee = true;
+        question->reject();
+        return;
+      }
+      auto* fichier = qobject_cast<QFileDialog*>(modal);
+      if (fichier == nullptr || dialogueVu) return;
+      dialogueVu = true;
+      action(*fichier, QApplication::focusWidget());
+    });
+    attente->start();
+    const bool accepte = dialogue.Executer();
+    delete attente;
+    return accepte;
+  }
+};
+
+QLineEdit* ZoneNom(QFileDialog& dialogue) { return dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// Choix d'un type de fichier comme l'utilisateur le fait, au clavier dans la liste des types.
+void ChoisirType(QFileDialog& dialogue, int index) {
+  auto* types = dialogue.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  while (types->currentIndex() < index) QTest::keyClick(types, Qt::Key_Down);
+  while (types->currentIndex() > index) QTest::keyClick(types, Qt::Key_Up);
+}
+
+void Taper(QFileDialog& dialogue, const QString& nom) {
+  QLineEdit* zone = ZoneNom(dialogue);
+  zone->selectAll();
+  QTest::keyClicks(zone, nom);
+  QTest::keyClick(zone, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestDialogueFichier : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void construction_data() {
+    QTest::addColumn<bool>("ouverture");
+    QTest::addColumn<QStringList>("libelles");
+    QTest::addColumn<QString>("suffixe");
+    QTest::newRow("ouverture") << true << QStringList{libelleScripts, libelleTous} << QString();
+    QTest::newRow("enregistrement") << false << QStringList{"Fichier texte (*.txt)", "Script sql (*.sql)", libelleTous}
+                                    << QStringLiteral("txt");
+  }
+
+  void construction() {
+    QFETCH(bool, ouverture);
+    auto dialogue = ouverture ? Ouverture() : Enregistrement();
+    dialogue->FixerTitre(QStringLiteral("Titre posé"));
+    auto qt = dialogue->Construire();
+    QCOMPARE(qt->windowTitle(), QStringLiteral("Titre posé"));
+    QVERIFY(qt->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(qt->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(qt->acceptMode(), ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    QTEST(qt->defaultSuffix(), "suffixe");
+    QTEST(Libelles(*qt), "libelles");
+    QFETCH(QStringList, libelles);
+    QCOMPARE(dialogue->filtre(), libelles.first());
+    QCOMPARE(dialogue->nomFichier(), QString());
+  }
+
+  // Les motifs filtrent vraiment, sans tenir compte de la casse.
+  void filtres_data() {
+    QTest::addColumn<int>("filtre");
+    QTest::addColumn<QStringList>("montres");
+    QTest::newRow("scripts") << 0 << QStringList{"a.txt", "b.sql", "c.SQL"};
+    QTest::newRow("tous les fichiers") << 1 << QStringList{"a.txt", "b.sql", "c.SQL", "d.csv", "e"};
+  }
+
+  void filtres() {
+    QFETCH(int, filtre);
+    QTemporaryDir dossier;
+    for (const char* nom : {"a.txt", "b.sql", "c.SQL", "d.csv", "e"}) {
+      QFile fichier(dossier.filePath(QString::fromLatin1(nom)));
+      QVERIFY(fichier.open(QIODevice::WriteOnly));
+    }
+    auto dialogue = Ouverture();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("a.txt")));
+    auto qt = dialogue->Construire();
+    qt->show();
+    ChoisirType(*qt, filtre);
+    auto* modele = qt->findChild<QFileSystemModel*>();
+    QVERIFY(modele != nullptr);
+    QFETCH(QStringList, montres);
+    const QModelIndex racine = modele->index(dossier.path());
+    // Le modèle lit le dossier en tâche de fond ; les fichiers écartés sont cachés ou grisés.
+    const int nbAttendus = modele->nameFilterDisables() ? 5 : static_cast<int>(montres.size());
+    QTRY_COMPARE(modele->rowCount(racine), nbAttendus);
+    QStringList actifs;
+    for (int i = 0; i < modele->rowCount(racine); ++i) {
+      const QModelIndex entree = modele->index(i, 0, racine);
+      if (modele->flags(entree) & Qt::ItemIsEnabled) actifs << modele->fileName(entree);
+    }
+    actifs.sort();
+    QCOMPARE(actifs, montres);
+  }
+
+  // La zone du nom a le clavier à l'ouverture ; un nom qui n'existe pas est accepté tel quel.
+  void ouvrirNomAbsent() {
+    QTemporaryDir dossier;
+    auto dialogue = Ouverture();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("rien.sql")));
+    bool focusDansLeNom = false;
+    Conduite conduite{[&](QFileDialog& qt, QWidget* focus) {
+      focusDansLeNom = focus == ZoneNom(qt);
+      Taper(qt, QStringLiteral("absent.sql"));
+    }};
+    QVERIFY(conduite.Executer(*dialogue));
+    QVERIFY(conduite.dialogueVu);
+    QVERIFY(focusDansLeNom);
+    QCOMPARE(dialogue->nomFichier(), dossier.filePath(QStringLiteral("absent.sql")));
+  }
+
+  // Le nom et le filtre acceptés reviennent à l'usage suivant ; un abandon ne change ni l'un ni
+  // l'autre.
+  void nomEtFiltreGardes() {
+    QTemporaryDir dossier;
+    auto dialogue = Ouverture();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("depart.sql")));
+    Conduite choix{[](QFileDialog& qt, QWidget*) {
+      ChoisirType(qt, 1);
+      Taper(qt, QStringLiteral("garde.dat"));
+    }};
+    QVERIFY(choix.Executer(*dialogue));
+    const QString garde = dossier.filePath(QStringLiteral("garde.dat"));
+    QCOMPARE(dialogue->nomFichier(), garde);
+    QCOMPARE(dialogue->filtre(), libelleTous);
+
+    QString nomMontre, dossierMontre, filtreMontre;
+    Conduite abandon{[&](QFileDialog& qt, QWidget*) {
+      nomMontre = ZoneNom(qt)->text();
+      dossierMontre = qt.directory().absolutePath();
+      filtreMontre = qt.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+      ChoisirType(qt, 0);
+      ZoneNom(qt)->setText(QStringLiteral("autre.sql"));
+      QTest::keyClick(ZoneNom(qt), Qt::Key_Escape);
+    }};
+    QVERIFY(!abandon.Executer(*dialogue));
+    QCOMPARE(nomMontre, QStringLiteral("garde.dat"));
+    QCOMPARE(dossierMontre, QDir(dossier.path()).absolutePath());
+    QCOMPARE(filtreMontre, libelleTous);
+    QCOMPARE(dialogue->nomFichier(), garde);
+    QCOMPARE(dialogue->filtre(), libelleTous);
+  }
+
+  void enregistrer_data() {
+    QTest::addColumn<QString>("saisi");
+    QTest::addColumn<QString>("obtenu");
+    QTest::newRow("sans extension : .txt ajouté") << "sortie"
+                                                  << "sortie.txt";
+    QTest::newRow("extension gardée") << "sortie.sql"
+                                      << "sortie.sql";
+    QTest::newRow("fichier existant, sans question") << "existant.txt"
+                                                     << "existant.txt";
+  }
+
+  void enregistrer() {
+    QFETCH(QString, saisi);
+    QTemporaryDir dossier;
+    {
+      QFile existant(dossier.filePath(QStringLiteral("existant.txt")));
+      QVERIFY(existant.open(QIODevice::WriteOnly));
+    }
+    auto dialogue = Enregistrement();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("depart.txt")));
+    Conduite conduite{[&](QFileDialog& qt, QWidget*) { Taper(qt, saisi); }};
+    QVERIFY(conduite.Executer(*dialogue));
+    QVERIFY(!conduite.questionPosee);
+    QFETCH(QString, obtenu);
+    QCOMPARE(dialogue->nomFichier(), dossier.filePath(obtenu));
+  }
+};
+
+QTEST_MAIN(TestDialogueFichier)
+#include "test_dialogue_fichier.moc"
