@@ -45,12 +45,32 @@ std::size_t SauterCitation(std::string_view texte, std::size_t pos, bool antisla
   }
 }
 
+std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size_t finLigne) {
+  if (texte[pos] == '-') return finLigne;
+  std::size_t fin = texte.find("*/", pos + 2);
+  return fin == std::string_view::npos ? texte.size() : fin + 2;
+}
+
 void SuiviCitations::Recommencer(bool antislash) { *this = SuiviCitations(antislash); }
+
+void SuiviCitations::CommencerLigne(std::size_t debut) {
+  debutLigne_ = debut;
+  debutCommentaireLigne_ = std::string_view::npos;
+  if (zone_ == '-') zone_ = 0;
+}
 
 void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
   const std::size_t n = texte.size();
   std::size_t i = depuis;
+  if (zone_ == '-') return;
   while (i < n) {
+    if (zone_ == '*') {
+      std::size_t fin = texte.find("*/", i);
+      if (fin == std::string_view::npos) return;
+      zone_ = 0;
+      i = fin + 2;
+      continue;
+    }
     if (zone_ != 0) {
       if (echappe_) {
         echappe_ = false;
@@ -75,6 +95,19 @@ void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
       case '`':
         zone_ = c;
         break;
+      case '-':
+      case '/':
+        if (OuvreCommentaire(texte, i)) {
+          if (c == '-') {  // jusqu'à la fin de la ligne
+            zone_ = '-';
+            debutCommentaireLigne_ = i;
+            return;
+          }
+          zone_ = '*';
+          i += 2;
+          continue;
+        }
+        break;
       case '(':
         ++nbOuvr_;
         if (valuesVu_) parentheseApresValues_ = true;
@@ -84,7 +117,7 @@ void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
         break;
       case 'V':
       case 'v':
-        if (!valuesVu_ && nbOuvr_ == nbFerm_ && (i == 0 || !EstCarIdentifiant(texte[i - 1])) &&
+        if (!valuesVu_ && nbOuvr_ == nbFerm_ && (i == debutLigne_ || !EstCarIdentifiant(texte[i - 1])) &&
             CommencePar(texte.substr(i), "VALUES") && (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]))) {
           valuesVu_ = true;
           i += 6;

@@ -1,5 +1,6 @@
 // Zones citées du SQL : chaînes '…' (doublement '' et, selon le dialecte, barre oblique
-// inverse), identifiants "…" et `…`. Leur contenu n'est ni une parenthèse ni un séparateur.
+// inverse), identifiants "…" et `…`, et commentaires -- et /* */. Leur contenu n'est ni une
+// parenthèse ni un séparateur : une apostrophe dans « -- c'est fini » n'ouvre pas de chaîne.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,16 @@ constexpr bool OuvreCitation(char c) { return c == '\'' || c == '"' || c == '`';
 // ne se ferme pas.
 std::size_t SauterCitation(std::string_view texte, std::size_t pos, bool antislash);
 
+// `texte[pos]` commence-t-il un commentaire (-- ou /*) ?
+constexpr bool OuvreCommentaire(std::string_view texte, std::size_t pos) {
+  return pos + 1 < texte.size() &&
+         ((texte[pos] == '-' && texte[pos + 1] == '-') || (texte[pos] == '/' && texte[pos + 1] == '*'));
+}
+
+// `texte[pos]` commence un commentaire ; rend la position qui le suit : la fin de `finLigne`
+// (fin de la ligne de texte où il se trouve) pour --, après « */ » pour /* (ou texte.size()).
+std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size_t finLigne);
+
 // Suit l'état des zones citées et des parenthèses au fil d'un texte lu par morceaux (une
 // instruction, ligne après ligne). Un guillemet doublé ferme puis rouvre la zone : l'état reste
 // juste sans regarder l'octet suivant, qui peut être sur la ligne d'après.
@@ -20,11 +31,19 @@ class SuiviCitations {
  public:
   explicit SuiviCitations(bool antislash = true) : antislash_(antislash) {}
   void Recommencer(bool antislash);
-  // Parcourt texte[depuis, fin) ; `texte` est le texte entier lu jusque-là, pour voir l'octet
-  // qui précède un mot.
+  // Une nouvelle ligne commence à `debut` : un commentaire -- s'arrête là, et ce début sépare
+  // les mots (les lignes sont jointes sans rien entre elles).
+  void CommencerLigne(std::size_t debut);
+  // Parcourt texte[depuis, fin), un morceau de la ligne en cours ; `texte` est le texte entier
+  // lu jusque-là, pour voir l'octet qui précède un mot.
   void Avancer(std::string_view texte, std::size_t depuis);
 
-  bool DansCitation() const { return zone_ != 0; }
+  // Une chaîne ou un identifiant cité reste ouvert (un commentaire /* */ n'en est pas un).
+  bool DansCitation() const { return zone_ == '\'' || zone_ == '"' || zone_ == '`'; }
+  bool DansCommentaire() const { return zone_ == '*'; }
+  // Où commence le commentaire -- de la dernière ligne parcourue, ou npos : ce qui le suit ne
+  // compte pas pour savoir par quoi la ligne finit.
+  std::size_t DebutCommentaireLigne() const { return debutCommentaireLigne_; }
   long nbOuvr() const { return nbOuvr_; }
   long nbFerm() const { return nbFerm_; }
   // Une « ( » est venue après le mot VALUES, hors citations.
@@ -33,8 +52,11 @@ class SuiviCitations {
 
  private:
   bool antislash_;
-  char zone_ = 0;  // octet qui a ouvert la zone en cours, 0 hors citation
+  // Octet qui a ouvert la zone en cours ('*' pour /* */, '-' pour --), 0 hors citation.
+  char zone_ = 0;
+  std::size_t debutLigne_ = 0;
   bool echappe_ = false;
+  std::size_t debutCommentaireLigne_ = std::string_view::npos;
   long nbOuvr_ = 0;
   long nbFerm_ = 0;
   bool valuesVu_ = false;

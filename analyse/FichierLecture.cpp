@@ -74,6 +74,8 @@ bool FichierLecture::FinFichier() {
 }
 
 std::string_view FichierLecture::LireLigne() {
+  longueurBrute_ = 0;
+  finParLF_ = false;
   if (FinFichier()) return {};
   // Cherche LF dans ce qui est en tampon ; à défaut, ajoute des octets (le tampon grandit pour
   // les lignes plus longues que lui).
@@ -94,6 +96,9 @@ std::string_view FichierLecture::LireLigne() {
   std::size_t suivant = lf != nullptr ? finLigne + 1 : fin_;
   octetsLus_ += suivant - depart;
   debut_ = suivant;
+  debutBrut_ = depart;
+  longueurBrute_ = finLigne - depart;
+  finParLF_ = lf != nullptr;
 
   const char* texte = tampon_.data() + depart;
   std::size_t longueur = finLigne - depart;

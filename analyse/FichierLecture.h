@@ -31,6 +31,11 @@ class FichierLecture {
   bool FinFichier();
   // La ligne suivante, sans sa fin de ligne ; valable jusqu'à la lecture suivante.
   std::string_view LireLigne();
+  // La même ligne telle qu'elle est dans le fichier, CR compris (celui d'un CR LF final aussi),
+  // sans le LF ; valable jusqu'à la lecture suivante. Pour les sauts de ligne qui sont des
+  // données (dans une chaîne) et doivent ressortir tels quels.
+  std::string_view DerniereLigneBrute() const { return {tampon_.data() + debutBrut_, longueurBrute_}; }
+  bool DerniereFinParLF() const { return finParLF_; }
 
   std::uint64_t OctetsLus() const { return octetsLus_; }
   std::uint64_t Taille() const { return taille_; }
@@ -46,6 +51,9 @@ class FichierLecture {
   bool finAtteinte_ = false;
   bool finMarquee_ = false;  // Ctrl-Z vu en tête de ligne
   std::string ligne_;        // pour les lignes à cheval sur deux remplissages ou porteuses de CR
+  std::size_t debutBrut_ = 0;
+  std::size_t longueurBrute_ = 0;
+  bool finParLF_ = false;
   std::uint64_t octetsLus_ = 0;
   std::uint64_t taille_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "insertions/AnalyseInsert.h"
 
+#include <algorithm>
+
 #include "analyse/Catalogue.h"
 #include "analyse/Citation.h"
 #include "analyse/LectureInstruction.h"
@@ -13,9 +15,28 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
+// Fin de la ligne de sortie qui contient `pos` : la première marque au-delà, ou `n`.
+std::size_t FinLigneDe(const std::vector<std::size_t>& marques, std::size_t pos, std::size_t n) {
+  auto it = std::upper_bound(marques.begin(), marques.end(), pos);
+  return it == marques.end() ? n : *it;
+}
+
+bool EstDebutLigne(const std::vector<std::size_t>& marques, std::size_t pos) {
+  return std::binary_search(marques.begin(), marques.end(), pos);
+}
+
 std::size_t SauterBlancs(std::string_view texte, std::size_t pos) {
   while (pos < texte.size() && EstBlanc(texte[pos])) ++pos;
   return pos;
+}
+
+std::size_t SauterBlancsEtCommentaires(std::string_view texte, std::size_t pos,
+                                       const std::vector<std::size_t>& marques) {
+  for (;;) {
+    pos = SauterBlancs(texte, pos);
+    if (!OuvreCommentaire(texte, pos)) return pos;
+    pos = SauterCommentaire(texte, pos, FinLigneDe(marques, pos, texte.size()));
+  }
 }
 
 // Fin d'un mot : le premier blanc ou « ( » hors des guillemets d'identifiant.
@@ -35,8 +56,11 @@ std::size_t FinMot(std::string_view texte, std::size_t pos, bool antislash) {
   return pos;
 }
 
-// Fin d'un élément de liste : la « , » ou la « ) » de même niveau, hors citations, ou la fin.
-std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash) {
+// Fin d'un élément de liste : la « , » ou la « ) » de même niveau, hors citations et
+// commentaires, ou la fin. Les crochets comptent comme des parenthèses : un nom [a, b] ou un
+// tableau ARRAY[1, 2] ne se coupe pas à sa virgule.
+std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash,
+                       const std::vector<std::size_t>& marques) {
   long profondeur = 0;
   const std::size_t n = texte.size();
   while (pos < n) {
@@ -45,11 +69,18 @@ std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash) 
       pos = SauterCitation(texte, pos, antislash);
       continue;
     }
-    if (c == '(') {
+    if (OuvreCommentaire(texte, pos)) {
+      pos = SauterCommentaire(texte, pos, FinLigneDe(marques, pos, n));
+      continue;
+    }
+    if (c == '(' || c == '[') {
       ++profondeur;
-    } else if (c == ')') {
-      if (profondeur == 0) return pos;
-      --profondeur;
+    } else if (c == ')' || c == ']') {
+      if (profondeur == 0) {
+        if (c == ')') return pos;
+      } else {
+        --profondeur;
+      }
     } else if (c == ',' && profondeur == 0) {
       return pos;
     }
@@ -77,10 +108,20 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   std::size_t posValues = npos;
   std::size_t posListe = npos;
   long profondeur = 0;
+  const std::vector<std::size_t>& marques = instruction.finLigne;
   for (std::size_t i = posInsert + 6; i < n;) {
     char c = texte[i];
     if (OuvreCitation(c)) {
       i = SauterCitation(texte, i, antislash_);
+      continue;
+    }
+    if (OuvreCommentaire(texte, i)) {
+      i = SauterCommentaire(texte, i, FinLigneDe(marques, i, n));
+      continue;
+    }
+    if (c == '[') {
+      std::size_t fin = texte.find(']', i);
+      i = fin == npos ? n : fin + 1;
       continue;
     }
     if (c == '(') {
@@ -88,8 +129,10 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
       ++profondeur;
     } else if (c == ')') {
       --profondeur;
-    } else if ((c == 'V' || c == 'v') && profondeur == 0 && !EstCarIdentifiant(texte[i - 1]) &&
-               CommencePar(texte.substr(i), "VALUES") && (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]))) {
+    } else if ((c == 'V' || c == 'v') && profondeur == 0 && CommencePar(texte.substr(i), "VALUES") &&
+               (!EstCarIdentifiant(texte[i - 1]) || EstDebutLigne(marques, i)) &&
+               (i + 6 >= n || !EstCarIdentifiant(texte[i + 6]) || EstDebutLigne(marques, i + 6))) {
+      // Les lignes sont jointes sans rien entre elles : un début de ligne sépare aussi les mots.
       posValues = i;
       break;
     }
@@ -116,7 +159,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
     lienVal_.assign(1, -1);
     std::size_t p = posListe + 1;
     for (;;) {
-      std::size_t fin = FinElement(texte, p, antislash_);
+      std::size_t fin = FinElement(texte, p, antislash_, instruction.finLigne);
       CalculerCle(texte.substr(p, fin - p), cle_);
       int c = table->ChercherChamp(cle_);
       if (c >= 0 && !enAnalyse_ && !table->champs[c].champChoisi) c = -1;
@@ -128,10 +171,11 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
 
   std::size_t p = texte.find('(', posValues + 6);
   if (p == npos) return;
-  LireValeurs(texte, p, *table);
+  LireValeurs(instruction, p, *table);
 }
 
-void AnalyseurInsert::LireValeurs(std::string_view texte, std::size_t pos, TableDate& table) {
+void AnalyseurInsert::LireValeurs(const Instruction& instruction, std::size_t pos, TableDate& table) {
+  std::string_view texte = instruction.instr;
   const std::size_t n = texte.size();
   // Chaque ligne (…) de la liste numérote ses valeurs à partir de 1 ; ce qui suit la dernière
   // (« ; », ON DUPLICATE KEY…) n'est pas une valeur.
@@ -139,16 +183,16 @@ void AnalyseurInsert::LireValeurs(std::string_view texte, std::size_t pos, Table
     ++pos;
     int numValeur = 0;
     for (;;) {
-      std::size_t debut = SauterBlancs(texte, pos);
-      std::size_t fin = FinElement(texte, debut, antislash_);
+      std::size_t debut = SauterBlancsEtCommentaires(texte, pos, instruction.finLigne);
+      std::size_t fin = FinElement(texte, debut, antislash_, instruction.finLigne);
       TraiterValeur(texte, debut, fin, ++numValeur, table);
       if (fin >= n) return;
       pos = fin + 1;
       if (texte[fin] == ')') break;
     }
-    pos = SauterBlancs(texte, pos);
+    pos = SauterBlancsEtCommentaires(texte, pos, instruction.finLigne);
     if (pos >= n || texte[pos] != ',') return;
-    pos = SauterBlancs(texte, pos + 1);
+    pos = SauterBlancsEtCommentaires(texte, pos + 1, instruction.finLigne);
   }
 }
 

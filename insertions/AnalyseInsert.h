@@ -26,7 +26,7 @@ class AnalyseurInsert {
 
  private:
   bool LireListeColonnes(std::string_view texte, std::size_t& pos, const TableDate& table);
-  void LireValeurs(std::string_view texte, std::size_t pos, TableDate& table);
+  void LireValeurs(const Instruction& instruction, std::size_t pos, TableDate& table);
   void TraiterValeur(std::string_view texte, std::size_t debut, std::size_t fin, int numValeur, TableDate& table);
 
   Catalogue& catalogue_;

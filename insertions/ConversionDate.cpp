@@ -94,6 +94,8 @@ std::string_view ConvertisseurDate::ConvertirDate(std::string_view valeur, Champ
   const std::int64_t jour = param_.ordreAmj ? dernier.valeur : premier.valeur;
   if (an < 99 && param_.millesimeImplicite) an += 2000;
   if (an < 1900 || an > 2100) formatPlausible = false;
+  // « 0044-03-15 BC » : une date avant notre ère n'est pas dans le calendrier des années 1 à 9999.
+  if (ChercherMot(texte.substr(dernier.fin), "BC") != std::string_view::npos) return echec();
   if (!DateValide(an, mois, jour)) return echec();
   const DateSerie date = EncoderDate(an, mois, jour);
 

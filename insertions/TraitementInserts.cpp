@@ -82,8 +82,10 @@ ResultatPasse TraiterInserts(FichierLecture& fScript, FichierEcriture* fSortie, 
       if (!enAnalyse) fSortie->EcrireLigne(ligne);
       continue;
     }
-    const std::size_t posInsert = static_cast<std::size_t>(rognee.data() - ligne.data());
-    LireInstructionInsert(fScript, ligne, dialecte, instruction, numLigne, fenetre);
+    // La position se compte sur la ligne brute, que l'instruction reprend telle quelle.
+    const std::size_t posInsert = static_cast<std::size_t>(RognerGauche(fScript.DerniereLigneBrute()).data() -
+                                                           fScript.DerniereLigneBrute().data());
+    LireInstructionInsert(fScript, dialecte, instruction, numLigne, fenetre);
     analyseur.FixerAntislash(dialecte.antislashEchappe);
     if (!enAnalyse) reecriture.Commencer(instruction);
     analyseur.AnalyserInsert(instruction, posInsert);

@@ -8,7 +8,18 @@
 
 namespace morvelle::test {
 
-// `cote` 0 : le texte d'entrée ; 1 : le texte attendu en sortie.
+// « ⏎ » marque un saut de ligne tombé dans une chaîne : une donnée, qui ressort telle quelle (LF)
+// au lieu de finir une ligne de sortie en CR LF.
+inline constexpr std::string_view sautDansChaine = "\u23CE";
+
+inline std::string Remplacer(std::string texte, std::string_view cherche, std::string_view par) {
+  for (std::size_t p = 0; (p = texte.find(cherche, p)) != std::string::npos; p += par.size())
+    texte.replace(p, cherche.size(), par);
+  return texte;
+}
+
+// `cote` 0 : le texte d'entrée (« ⏎ » y devient LF) ; 1 : le texte attendu en sortie, « ⏎ »
+// gardé pour SortieCrLf.
 inline std::string Gabarit(std::string_view gabarit, int cote) {
   std::string texte;
   for (std::size_t p = 0; p < gabarit.size();) {
@@ -23,11 +34,20 @@ inline std::string Gabarit(std::string_view gabarit, int cote) {
     texte.append(cote == 0 ? gabarit.substr(debut + 2, barre - debut - 2) : gabarit.substr(barre + 1, fin - barre - 1));
     p = fin + 2;
   }
-  return texte;
+  return cote == 0 ? Remplacer(texte, sautDansChaine, "\n") : texte;
 }
 
 inline std::string Entree(std::string_view gabarit) { return Gabarit(gabarit, 0); }
 inline std::string Sortie(std::string_view gabarit) { return Gabarit(gabarit, 1); }
+
+inline std::vector<std::string> Lignes(std::string_view texte);
+
+// La sortie attendue octet pour octet : chaque ligne finie par CR LF, les « ⏎ » en LF.
+inline std::string SortieCrLf(std::string_view gabarit) {
+  std::string texte;
+  for (const std::string& l : Lignes(Sortie(gabarit))) texte += l + "\r\n";
+  return Remplacer(texte, sautDansChaine, "\n");
+}
 
 inline std::vector<std::string> Lignes(std::string_view texte) {
   std::vector<std::string> lignes;

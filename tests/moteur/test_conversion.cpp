@@ -203,6 +203,9 @@ TEST(ConversionDate, Echecs) {
       {"mois 65541", amj, "'2004-65541-17'", false, true},
       {"jour 65553", jma, "'65553/05/2004'", false, true},
       {"sans millésime implicite, 00 n'est pas une année", amj, "'00-05-17'", false, false},
+      // Avant notre ère (PostgreSQL) : hors du calendrier des années 1 à 9999.
+      {"date avant notre ère", amj, "'0044-03-15 BC'", false, false},
+      {"horodatage avant notre ère", amj, "'0044-03-15 10:00:00 BC'", false, false},
   };
   for (const auto& c : cas) {
     for (const bool enAnalyse : {true, false}) {

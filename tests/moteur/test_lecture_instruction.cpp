@@ -1,6 +1,7 @@
 // Assemblage d'une instruction : où elle finit, ce que deviennent ses lignes et leurs marques.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct CasInstruction {
   std::vector<std::string> lignes;  // le script, la première ligne commence l'instruction
   std::size_t nbPrises;             // lignes qui forment l'instruction
   bool antislash = true;
+  // Lignes (à partir de 0) qui finissent dans une chaîne : leur LF reste dans le texte, sans marque.
+  std::vector<std::size_t> finDansChaine = {};
 };
 
 // Nom du cas dans les messages d'échec, au lieu de ses octets.
@@ -50,13 +53,17 @@ TEST_P(FinInstruction, PrendLesLignesJusquALaFin) {
   if (c.mode == Mode::create)
     LireInstructionCreate(fScript, premiere, dialecte, instruction);
   else
-    LireInstructionInsert(fScript, premiere, dialecte, instruction, numLigne, fenetre);
+    LireInstructionInsert(fScript, dialecte, instruction, numLigne, fenetre);
 
   std::string attendu;
   std::vector<std::size_t> marques;
   for (std::size_t i = 0; i < c.nbPrises; ++i) {
     attendu += c.lignes[i];
-    marques.push_back(attendu.size());
+    const bool dansChaine = std::find(c.finDansChaine.begin(), c.finDansChaine.end(), i) != c.finDansChaine.end();
+    if (dansChaine && i + 1 < c.lignes.size())
+      attendu += "\n";
+    else
+      marques.push_back(attendu.size());
   }
   EXPECT_EQ(instruction.instr, attendu);
   EXPECT_EQ(instruction.finLigne, marques);
@@ -165,11 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasInstruction{"chaine_sur_plusieurs_lignes",
                        Mode::insert,
                        {"INSERT INTO t VALUES (1, 'ligne un", "deux);", "trois', '2004-01-01');", "suite"},
-                       3},
+                       3,
+                       true,
+                       {0, 1}},
         CasInstruction{
-            "point_virgule_dans_une_chaine", Mode::insert, {"INSERT INTO t VALUES (1, 'a;", "b');", "suite"}, 2},
+            "point_virgule_dans_une_chaine", Mode::insert, {"INSERT INTO t VALUES (1, 'a;", "b');", "suite"}, 2, true, {0}},
         CasInstruction{
-            "guillemet_double_en_fin_de_ligne", Mode::insert, {"INSERT INTO t VALUES ('a''", "b')", "suite"}, 2},
+            "guillemet_double_en_fin_de_ligne", Mode::insert, {"INSERT INTO t VALUES ('a''", "b')", "suite"}, 2, true, {0}},
         CasInstruction{
             "quote_echappee_par_antislash", Mode::insert, {"INSERT INTO t VALUES ('l\\'ami (', 1)", "suite"}, 1},
         CasInstruction{"double_antislash_final",
@@ -187,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
             Mode::insert,
             {"INSERT INTO t VALUES (1, 'C:\\');", "INSERT INTO t VALUES (2, 'x');", "INSERT INTO t VALUES (3, 'y');"},
             3,
-            true},
+            true,
+            {0, 1, 2}},
         CasInstruction{"blancs_apres_le_point_virgule", Mode::insert, {"INSERT INTO t VALUES (1) ; \t", "suite"}, 1},
         CasInstruction{"point_virgule_avec_parenthese_ouverte", Mode::insert, {"INSERT INTO t VALUES (1, (2;", "x"}, 1},
         CasInstruction{"sans_values_jusqu_au_point_virgule",
@@ -212,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"INSERT INTO t VALUES (1,", "", "'2004-01-01')", "suite"},
                        3},
         CasInstruction{"fin_du_texte_dans_l_instruction", Mode::insert, {"INSERT INTO t VALUES (1,", "2"}, 2},
-        CasInstruction{"chaine_jamais_fermee", Mode::insert, {"INSERT INTO t VALUES ('ouvert", "a);", "b", "c"}, 4},
+        CasInstruction{
+            "chaine_jamais_fermee", Mode::insert, {"INSERT INTO t VALUES ('ouvert", "a);", "b", "c"}, 4, true, {0, 1, 2, 3}},
         CasInstruction{"seule_ligne_du_script", Mode::insert, {"INSERT INTO t VALUES"}, 1}),
     [](const auto& info) { return std::string(info.param.nom); });
 
@@ -221,11 +232,11 @@ TEST(LireInstructionInsert, CompteEtAnnonceChaqueLigneEnPlus) {
   FichierLecture fScript(
       dossier.Ecrire("script.sql", "INSERT INTO t VALUES\r\n(1),\r\n(2);\r\nINSERT INTO t VALUES (3);\r\n"));
   fScript.Ouvrir();
-  std::string premiere(fScript.LireLigne());
+  fScript.LireLigne();
   Instruction instruction;
   FenetreTest fenetre;
   long numLigne = 7;
-  LireInstructionInsert(fScript, premiere, Dialecte{}, instruction, numLigne, fenetre);
+  LireInstructionInsert(fScript, Dialecte{}, instruction, numLigne, fenetre);
   EXPECT_EQ(numLigne, 9);
   EXPECT_EQ(fenetre.lignes, (std::vector<long>{8, 9}));
   EXPECT_EQ(fenetre.etat, "Traitement ligne 9");
@@ -243,10 +254,10 @@ TEST(LireInstructionInsert, RienNeResteDeLInstructionPrecedente) {
   Instruction instruction;
   FenetreTest fenetre;
   long numLigne = 1;
-  std::string premiere(fScript.LireLigne());
-  LireInstructionInsert(fScript, premiere, Dialecte{}, instruction, numLigne, fenetre);
-  premiere = fScript.LireLigne();
-  LireInstructionInsert(fScript, premiere, Dialecte{}, instruction, numLigne, fenetre);
+  fScript.LireLigne();
+  LireInstructionInsert(fScript, Dialecte{}, instruction, numLigne, fenetre);
+  fScript.LireLigne();
+  LireInstructionInsert(fScript, Dialecte{}, instruction, numLigne, fenetre);
   EXPECT_EQ(instruction.instr, "INSERT INTO t VALUES (3);");
   EXPECT_EQ(instruction.finLigne, std::vector<std::size_t>{25});
 }

@@ -28,6 +28,7 @@ using test::FenetreTest;
 using test::Lignes;
 using test::LimiteTailleFichier;
 using test::Sortie;
+using test::SortieCrLf;
 
 struct Reglages {
   std::string nombre = "1";
@@ -168,7 +169,7 @@ TEST_P(Passes, ReleveEtMiseAJour) {
   else
     banc.fenetre.selection = c.selection;
   const std::string sortie = banc.MettreAJour();
-  EXPECT_EQ(sortie, AvecCrLf(Lignes(Sortie(c.gabarit))));
+  EXPECT_EQ(sortie, SortieCrLf(c.gabarit));
   EXPECT_EQ(banc.fenetre.lignes, DeUnA(static_cast<long>(Lignes(Entree(c.gabarit)).size())));
 }
 
@@ -221,13 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasPasse{
             "chaine_sur_plusieurs_lignes",
             AVEC_T(
-                "INSERT INTO t VALUES (1, 'ligne un (\nINSERT INTO t VALUES (9);\n"
+                "INSERT INTO t VALUES (1, 'ligne un (⏎INSERT INTO t VALUES (9);⏎"
                 "fin', {{'2004-01-31'|'2004-02-01'}});\nINSERT INTO t VALUES (2, '', {{'2004-03-01'|'2004-03-02'}});")},
         CasPasse{"ligne_vide_dans_une_instruction",
                  AVEC_T("INSERT INTO t VALUES\n\n(1, 'a', {{'2004-01-31'|'2004-02-01'}}),\n(2, 'b', "
                         "{{'2004-01-31'|'2004-02-01'}});")},
-        CasPasse{"date_coupee_par_une_fin_de_ligne",
-                 AVEC_T("INSERT INTO t VALUES (1, 'a', {{'2004-01-\n31'|'2004-02-\n01'}});")},
+        // Le saut de ligne est dans la chaîne : la valeur n'est pas une date, elle reste telle quelle.
+        CasPasse{"date_coupee_par_une_fin_de_ligne", AVEC_T("INSERT INTO t VALUES (1, 'a', '2004-01-⏎31');")},
         CasPasse{"fonctions_avant_la_date",
                  AVEC_T("INSERT INTO t VALUES (1, CONCAT('a', ',', 'b'), {{'2004-01-31'|'2004-02-01'}}),\n"
                         "(replace('x(', '(', ''), SUBSTR('y,z', 1, 1), {{'2004-02-01'|'2004-02-02'}});")},
@@ -244,6 +245,19 @@ INSTANTIATE_TEST_SUITE_P(
                  AVEC_T("INSERT INTO t\nVALUES (1, 'a', {{'2004-01-31'|'2004-02-01'}});\n"
                         "INSERT INTO t\nVALUES\n(2, 'b', {{'2004-01-31'|'2004-02-01'}})\nINSERT INTO t VALUES (3, 'c', "
                         "{{'2004-01-31'|'2004-02-01'}})")},
+        // Une apostrophe dans un commentaire n'ouvre pas de chaîne ; une virgule finale cachée
+        // derrière un commentaire garde l'instruction ouverte.
+        CasPasse{"commentaires_avec_apostrophe",
+                 AVEC_T("INSERT INTO t VALUES (1, 'a', {{'2004-01-31'|'2004-02-01'}}); -- c'est la première\n"
+                        "INSERT INTO t VALUES (2, 'b', {{'2004-01-31'|'2004-02-01'}}), -- l'autre suit\n"
+                        "(3, /* l'id */ 'c', {{'2004-01-31'|'2004-02-01'}});\n"
+                        "INSERT INTO t VALUES (4, 'd', {{'2004-01-31'|'2004-02-01'}});")},
+        // Un CR seul hors chaîne disparaît comme sur toute ligne ; dans une chaîne c'est une
+        // donnée, comme le LF ou le CR LF qui y tombe.
+        CasPasse{"cr_et_sauts_de_ligne_des_chaines_gardes",
+                 AVEC_T("INSERT INTO t VALUES (1, 'a\rb', {{'2004-01-31'|'2004-02-01'}});\n"
+                        "INSERT INTO t VALUES (2, 'c\r⏎d', {{'2004-01-31'|'2004-02-01'}}),\n"
+                        "(3, 'e⏎f', {{'2004-01-31'|'2004-02-01'}});")},
         CasPasse{"echappements_selon_les_reglages_du_script",
                  AVEC_T("SET standard_conforming_strings = on;\nINSERT INTO t VALUES (1, 'C:\\', "
                         "{{'2004-01-31'|'2004-02-01'}});\nSET standard_conforming_strings = off;\n"
@@ -394,14 +408,12 @@ ALTER TABLE ONLY public.commande
 // sauts de ligne.
 const std::string pgInserts = PG(
     R"sql(INSERT INTO public.commande VALUES (1, 'C:\', {{'2004-01-31'|'2004-02-29'}}, '2004-02-15 10:30:00', {{'2004-03-31'|'2004-04-30'}});
-INSERT INTO public.commande VALUES (2, 'l''été (bis
-ligne 2;', {{'2004-02-28'|'2004-03-28'}}, NULL, NULL);
+INSERT INTO public.commande VALUES (2, 'l''été (bis⏎ligne 2;', {{'2004-02-28'|'2004-03-28'}}, NULL, NULL);
 INSERT INTO public.commande VALUES (3, NULL, {{'1850-06-01'|'1850-07-01'}}, NULL, {{'2004-01-31'|'2004-02-29'}});)sql");
 
 const std::string pgColonnes = PG(
     R"sql(INSERT INTO public.commande (id, chemin, date_cde, livraison, echeance) VALUES (1, 'C:\', {{'2004-01-31'|'2004-02-29'}}, '2004-02-15 10:30:00', {{'2004-03-31'|'2004-04-30'}});
-INSERT INTO public.commande (id, chemin, date_cde, livraison, echeance) VALUES (2, 'l''été (bis
-ligne 2;', {{'2004-02-28'|'2004-03-28'}}, NULL, NULL);
+INSERT INTO public.commande (id, chemin, date_cde, livraison, echeance) VALUES (2, 'l''été (bis⏎ligne 2;', {{'2004-02-28'|'2004-03-28'}}, NULL, NULL);
 INSERT INTO public.commande (id, chemin, date_cde, livraison, echeance) VALUES (3, NULL, {{'1850-06-01'|'1850-07-01'}}, NULL, {{'2004-01-31'|'2004-02-29'}});)sql");
 
 // PRAGMA : pas d'échappement par barre oblique inverse ; les sauts de ligne des textes passent
