@@ -92,9 +92,21 @@ filtrer_export() {
   grep -av -e '^-- Host: ' -e '^-- Dump completed' -e '^\\restrict ' -e '^\\unrestrict '
 }
 
-sans_cr_final() { sed 's/\r$//'; }
-# Les règles de lignes de l'outil, appliquées à un texte attendu : fins de ligne LF, un CR seul
-# ne passe pas.
+# Les règles de lignes de l'outil pour un export : hors chaîne, chaque fin de ligne devient CR LF
+# et un CR seul disparaît ; dans une chaîne, rien ne change. Avec « antislash » (mysqldump), une
+# barre oblique inverse échappe l'octet qui la suit.
+en_crlf_hors_chaines() {  # [antislash]
+  ANTISLASH=$([ "${1:-}" = antislash ] && echo 1 || echo 0) perl -0777 -ne '
+    my ($d, $o, $e) = (0, "", $ENV{ANTISLASH});
+    while (/\G(?:(\\.)|(\x27)|(\r?\n)|(\r)|([^\x27\r\n\\]+|\\))/gcs) {
+      if (defined $1) { if ($e && $d) { $o .= $1 } else { pos() -= 1; $o .= "\\" } }
+      elsif (defined $2) { $d = !$d; $o .= $2 } elsif (defined $3) { $o .= $d ? $3 : "\r\n" }
+      elsif (defined $4) { $o .= "\r" if $d } else { $o .= $5 } }
+    $o .= "\r\n" if length($o) && substr($o, -2) ne "\r\n";
+    print $o'
+}
+# Textes comparés aux fins de ligne près : LF partout, un CR seul ôté (l'outil le garde dans une
+# chaîne, où c'est une donnée ; le rechargement des données le vérifie).
 regles_de_lignes() { perl -pe 's/\r\n\z/\n/; s/\r(?!\n)//g' "$@"; }
 
 # ---------------------------------------------------------------------------------------------
@@ -476,21 +488,21 @@ verifier_intervalles() {  # BASE-PREFIXE SOURCE EXPORT
   differer "$TRAVAIL/intervalles.attendus" "$TRAVAIL/intervalles.obtenus"
 }
 
-# Toutes les lignes en CR LF, autant qu'en entrée.
+# Autant de lignes qu'en entrée, la dernière en CR LF ; seuls les sauts de ligne tombés dans une
+# chaîne (des données) restent tels qu'ils étaient lus, ce que le rechargement des données vérifie.
 verifier_lignes() {  # ENTREE SORTIE
   local nbEntree nbSortie nbSansCr
   nbEntree=$(perl -ne 'END { print $. + 0 }' "$1")
   nbSortie=$(perl -ne 'END { print $. + 0 }' "$2")
   nbSansCr=$(perl -ne '$n++ unless /\r\n\z/; END { print $n + 0 }' "$2")
-  [ "$nbEntree" -eq "$nbSortie" ] && [ "$nbSansCr" -eq 0 ] && return 0
+  [ "$nbEntree" -eq "$nbSortie" ] && tail -c 2 "$2" | cmp -s - <(printf '\r\n') && return 0
   echo "          lignes en entrée $nbEntree, en sortie $nbSortie, dont $nbSansCr sans CR LF"
   return 1
 }
 
 # Les données rechargées contre la base décalée par elle-même. pg_dump écrit tels quels les
-# sauts de ligne et les CR des chaînes ; l'outil, qui sort chaque ligne en CR LF et ne garde pas
-# un CR seul, y change donc des octets. Cet écart est compté à part, pour que les autres restent
-# visibles.
+# sauts de ligne et les CR des chaînes ; l'outil doit les rendre tels quels. Un écart de ce seul
+# genre est compté à part, pour que les autres restent visibles.
 fins_de_ligne_neutres() { sed 's/\\r\\n/\\n/g; s/\\r//g' "$1"; }
 comparer_donnees() {  # NOM BASE
   local a=$TRAVAIL/contenu.attendu o=$TRAVAIL/contenu.obtenu
@@ -555,7 +567,7 @@ verifier_passe() {  # VARIANTE BASE OPTIONS-EXPORT PASSE…
 
   # Le texte : l'export de la base décalée, à l'octet près hors CR LF.
   "${b}_exporter" morvelle_attendu "$optExport" | filtrer_export >"$TRAVAIL/texte.attendu"
-  sans_cr_final <"$sortie" | filtrer_export >"$TRAVAIL/texte.obtenu"
+  regles_de_lignes "$sortie" | filtrer_export >"$TRAVAIL/texte.obtenu"
   regles_de_lignes -i "$TRAVAIL/texte.attendu"
   controler "$variante $nom : texte de la sortie" differer "$TRAVAIL/texte.attendu" "$TRAVAIL/texte.obtenu"
 }
@@ -571,7 +583,7 @@ verifier_variante() {  # NOM BASE OPTIONS…
     verifier_passe "$variante" "$b" "$optExport" $p
   done
   controler "$variante plus0jour : sortie identique à l'entrée" \
-    differer <(regles_de_lignes "$TRAVAIL/$variante.sql") <(sans_cr_final <"$TRAVAIL/$variante.plus0jour.sql")
+    differer <(regles_de_lignes "$TRAVAIL/$variante.sql") <(regles_de_lignes "$TRAVAIL/$variante.plus0jour.sql")
 }
 
 AVEC_PIEGES=1
@@ -586,7 +598,7 @@ done
 
 # ---------------------------------------------------------------------------------------------
 # Petits exports de tests/donnees et leurs sorties attendues pour +1 mois sur tous les champs :
-# l'export de la base après UPDATE … + 1 mois par la base elle-même, en CR LF.
+# l'export de la base après UPDATE … + 1 mois par la base elle-même, en CR LF hors des chaînes.
 
 if [ "$REGENERER" -eq 1 ]; then
   DONNEES=$RACINE/tests/donnees
@@ -604,7 +616,8 @@ if [ "$REGENERER" -eq 1 ]; then
     "${b}_exporter" morvelle_source "$optExport" | filtrer_export >"$DONNEES/$nom.sql"
     "${b}_charger" morvelle_attendu "$DONNEES/$nom.sql" >/dev/null &&
       "${b}_decaler" morvelle_attendu "$(parametre "$b" CHAMPS)" 1 m 0 >/dev/null
-    "${b}_exporter" morvelle_attendu "$optExport" | filtrer_export | regles_de_lignes | sed 's/$/\r/' >"$DONNEES/$nom-plus1mois.attendu.sql"
+    "${b}_exporter" morvelle_attendu "$optExport" | filtrer_export |
+      en_crlf_hors_chaines "$([ "$b" = my ] && echo antislash)" >"$DONNEES/$nom-plus1mois.attendu.sql"
     "$MORVELLE_CLI" --tous --decalage +1m -o "$TRAVAIL/$nom.obtenu.sql" "$DONNEES/$nom.sql" 2>/dev/null
     controler "tests/donnees/$nom.sql : +1m conforme à l'attendu (code $?)" \
       cmp -s "$DONNEES/$nom-plus1mois.attendu.sql" "$TRAVAIL/$nom.obtenu.sql"
