@@ -26,24 +26,6 @@ std::size_t LireMot(std::string_view texte, std::size_t pos, std::string_view mo
   return apres;
 }
 
-// Un nom s'arrête au premier blanc (ou à `arret`) hors des guillemets d'identifiant, qui peuvent
-// contenir des blancs et des parenthèses.
-std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool antislash) {
-  while (pos < texte.size()) {
-    char c = texte[pos];
-    if (EstBlanc(c) || c == arret) break;
-    if (c == '"' || c == '`') {
-      pos = SauterCitation(texte, pos, antislash);
-    } else if (c == '[') {
-      std::size_t fin = texte.find(']', pos);
-      pos = fin == std::string_view::npos ? texte.size() : fin + 1;
-    } else {
-      ++pos;
-    }
-  }
-  return pos;
-}
-
 }  // namespace
 
 void AnalyserDefinition(std::string_view instr, std::size_t posTable, bool antislash, Catalogue& catalogue) {

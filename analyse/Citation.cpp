@@ -51,6 +51,28 @@ std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size
   return fin == std::string_view::npos ? texte.size() : fin + 2;
 }
 
+std::size_t SauterCiteOuCommentaire(std::string_view texte, std::size_t pos, bool antislash, std::size_t finLigne) {
+  if (OuvreCitation(texte[pos])) return SauterCitation(texte, pos, antislash);
+  if (OuvreCommentaire(texte, pos)) return SauterCommentaire(texte, pos, finLigne);
+  return pos;
+}
+
+std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool antislash) {
+  while (pos < texte.size()) {
+    const char c = texte[pos];
+    if (EstBlanc(c) || c == arret) break;
+    if (OuvreCitation(c)) {
+      pos = SauterCitation(texte, pos, antislash);
+    } else if (c == '[') {
+      const std::size_t fin = texte.find(']', pos);
+      pos = fin == std::string_view::npos ? texte.size() : fin + 1;
+    } else {
+      ++pos;
+    }
+  }
+  return pos;
+}
+
 void SuiviCitations::Recommencer(bool antislash) { *this = SuiviCitations(antislash); }
 
 void SuiviCitations::CommencerLigne(std::size_t debut) {

@@ -24,6 +24,14 @@ constexpr bool OuvreCommentaire(std::string_view texte, std::size_t pos) {
 // (fin de la ligne de texte où il se trouve) pour --, après « */ » pour /* (ou texte.size()).
 std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size_t finLigne);
 
+// Saute la chaîne, l'identifiant cité ou le commentaire qui commence à `pos` et rend la position
+// qui le suit ; rend `pos` quand rien n'y commence. `finLigne` borne un commentaire --.
+std::size_t SauterCiteOuCommentaire(std::string_view texte, std::size_t pos, bool antislash, std::size_t finLigne);
+
+// Fin d'un nom : le premier blanc ou l'octet `arret`, hors des guillemets d'identifiant et des
+// crochets, qui peuvent contenir des blancs, des virgules et des parenthèses.
+std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool antislash);
+
 // Suit l'état des zones citées et des parenthèses au fil d'un texte lu par morceaux (une
 // instruction, ligne après ligne). Un guillemet doublé ferme puis rouvre la zone : l'état reste
 // juste sans regarder l'octet suivant, qui peut être sur la ligne d'après.

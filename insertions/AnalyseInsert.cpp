@@ -39,23 +39,6 @@ std::size_t SauterBlancsEtCommentaires(std::string_view texte, std::size_t pos,
   }
 }
 
-// Fin d'un mot : le premier blanc ou « ( » hors des guillemets d'identifiant.
-std::size_t FinMot(std::string_view texte, std::size_t pos, bool antislash) {
-  while (pos < texte.size()) {
-    char c = texte[pos];
-    if (EstBlanc(c) || c == '(') break;
-    if (OuvreCitation(c)) {
-      pos = SauterCitation(texte, pos, antislash);
-    } else if (c == '[') {
-      std::size_t fin = texte.find(']', pos);
-      pos = fin == npos ? texte.size() : fin + 1;
-    } else {
-      ++pos;
-    }
-  }
-  return pos;
-}
-
 // Fin d'un élément de liste : la « , » ou la « ) » de même niveau, hors citations et
 // commentaires, ou la fin. Les crochets comptent comme des parenthèses : un nom [a, b] ou un
 // tableau ARRAY[1, 2] ne se coupe pas à sa virgule.
@@ -64,13 +47,10 @@ std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash,
   long profondeur = 0;
   const std::size_t n = texte.size();
   while (pos < n) {
-    char c = texte[pos];
-    if (OuvreCitation(c)) {
-      pos = SauterCitation(texte, pos, antislash);
-      continue;
-    }
-    if (OuvreCommentaire(texte, pos)) {
-      pos = SauterCommentaire(texte, pos, FinLigneDe(marques, pos, n));
+    const char c = texte[pos];
+    if (const std::size_t apres = SauterCiteOuCommentaire(texte, pos, antislash, FinLigneDe(marques, pos, n));
+        apres != pos) {
+      pos = apres;
       continue;
     }
     if (c == '(' || c == '[') {
@@ -110,17 +90,14 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   long profondeur = 0;
   const std::vector<std::size_t>& marques = instruction.finLigne;
   for (std::size_t i = posInsert + 6; i < n;) {
-    char c = texte[i];
-    if (OuvreCitation(c)) {
-      i = SauterCitation(texte, i, antislash_);
+    const char c = texte[i];
+    if (const std::size_t apres = SauterCiteOuCommentaire(texte, i, antislash_, FinLigneDe(marques, i, n));
+        apres != i) {
+      i = apres;
       continue;
     }
-    if (OuvreCommentaire(texte, i)) {
-      i = SauterCommentaire(texte, i, FinLigneDe(marques, i, n));
-      continue;
-    }
-    if (c == '[') {
-      std::size_t fin = texte.find(']', i);
+    if (c == '[') {  // identifiant entre crochets
+      const std::size_t fin = texte.find(']', i);
       i = fin == npos ? n : fin + 1;
       continue;
     }
@@ -144,7 +121,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   const std::size_t finTete = posListe != npos ? posListe : posValues;
   std::string_view nomLu;
   for (std::size_t p = SauterBlancs(texte, posInsert + 6); p < finTete; p = SauterBlancs(texte, p)) {
-    std::size_t fin = std::min(FinMot(texte, p, antislash_), finTete);
+    std::size_t fin = std::min(FinNom(texte, p, '(', antislash_), finTete);
     if (fin == p) break;
     nomLu = texte.substr(p, fin - p);
     p = fin;
