@@ -219,22 +219,28 @@ class TestControles : public QObject {
   }
 
   void ordreTabulation_data() {
+    QTest::addColumn<bool>("aRebours");
     QTest::addColumn<bool>("toutMontre");
     QTest::addColumn<QStringList>("choix");
     QTest::addColumn<QStringList>("ordre");
-    QTest::newRow("au départ") << false << QStringList{}
+    QTest::newRow("au départ") << false << false << QStringList{}
                                << QStringList{"chkMillesime", "rdAmj", "btQuitter", "btSelectCrea"};
-    QTest::newRow("tout montré") << true << QStringList{}
+    QTest::newRow("tout montré") << false << true << QStringList{}
                                  << QStringList{"lesCh",       "rdPlus",      "edNombre",     "rdJour",
                                                 "chkConserve", "btMajDate",   "chkMillesime", "rdAmj",
                                                 "btQuitter",   "btFicSortie", "btSelectCrea"};
+    QTest::newRow("tout montré, à rebours")
+        << true << true << QStringList{}
+        << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",   "chkConserve",
+                       "rdJour",      "edNombre",  "rdPlus", "lesCh",        "btSelectCrea"};
     QTest::newRow("autres boutons radio choisis")
-        << true << QStringList{"rdMoins", "rdAn", "rdJma"}
+        << false << true << QStringList{"rdMoins", "rdAn", "rdJma"}
         << QStringList{"lesCh",        "rdMoins", "edNombre",  "rdAn",        "chkConserve", "btMajDate",
                        "chkMillesime", "rdJma",   "btQuitter", "btFicSortie", "btSelectCrea"};
   }
 
   void ordreTabulation() {
+    QFETCH(bool, aRebours);
     QFETCH(bool, toutMontre);
     QFETCH(QStringList, choix);
     QFETCH(QStringList, ordre);
@@ -247,7 +253,8 @@ class TestControles : public QObject {
     banc.Trouver("btSelectCrea")->setFocus();
     QStringList parcours;
     for (qsizetype i = 0; i < ordre.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), aRebours ? Qt::Key_Backtab : Qt::Key_Tab,
+                      aRebours ? Qt::ShiftModifier : Qt::NoModifier);
       parcours << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(parcours, ordre);
@@ -293,7 +300,15 @@ class TestControles : public QObject {
     QVERIFY(MontrerTout(banc));
     auto* edNombre = banc.Trouver<QLineEdit>("edNombre");
     QTest::mouseClick(edNombre, Qt::LeftButton);
-    for (int touche : touches) QTest::keyClick(edNombre, static_cast<Qt::Key>(touche));
+    for (int touche : touches) {
+      if (touche == Qt::Key_Delete) {
+        // Sous X11, Suppr porte le caractère 0x7f, que QTest ne met pas.
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(edNombre, &appui);
+      } else {
+        QTest::keyClick(edNombre, static_cast<Qt::Key>(touche));
+      }
+    }
     for (QChar car : frappe) {
       if (car.unicode() < 128) {
         QTest::keyClick(edNombre, car.toLatin1());

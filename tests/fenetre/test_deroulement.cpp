@@ -344,6 +344,26 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.Etat(), finAnalyseDates);
   }
 
+  // Pendant le dialogue de sortie, la mise à jour n'est pas offerte : elle revient avec un nom.
+  void dialogueDeSortie() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    EcrireScripts(banc);
+    QVERIFY(Jouer(banc, Prete()));
+    QString etatSousDialogue;
+    bool majOfferte = true;
+    banc.svd->pendantDialogue = [&] {
+      etatSousDialogue = banc.Etat();
+      majOfferte = banc.Visible("btMajDate") || banc.Visible("gbDecale");
+    };
+    banc.svd->Accepter(banc.Chemin(QStringLiteral("autre.sql")));
+    QVERIFY(banc.Cliquer("btFicSortie"));
+    QCOMPARE(etatSousDialogue, saisieSortie);
+    QVERIFY(!majOfferte);
+    QCOMPARE(banc.Etat(), QDir::toNativeSeparators(banc.Chemin(QStringLiteral("autre.sql"))));
+    QVERIFY(banc.Visible("btMajDate") && banc.Visible("gbDecale"));
+  }
+
   // Une seconde mise à jour remplace tout le contenu de la sortie, avec le choix et les réglages
   // du moment.
   void secondeMiseAJour() {
