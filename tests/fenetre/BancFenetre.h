@@ -108,6 +108,14 @@ class BancFenetre {
   bool exposee = false;
 };
 
+// Dates de la liste des intervalles au format français le temps d'un test, même s'il échoue.
+struct LocaleFrancaise {
+  LocaleFrancaise() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+  ~LocaleFrancaise() { QLocale::setDefault(QLocale::system()); }
+  LocaleFrancaise(const LocaleFrancaise&) = delete;
+  LocaleFrancaise& operator=(const LocaleFrancaise&) = delete;
+};
+
 // Le script de l'exemple complet : les insertions dans le script de création, une instruction sur
 // deux lignes.
 inline const QByteArray scriptCommandes =

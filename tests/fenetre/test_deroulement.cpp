@@ -149,7 +149,7 @@ class TestDeroulement : public QObject {
   // L'exemple complet : liste des champs, intervalles au format français, mise à jour d'un mois
   // des deux champs, sortie ligne pour ligne en CR LF.
   void exempleComplet() {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const morvelle::test::LocaleFrancaise francais;
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.opd->Accepter(banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes));
@@ -176,7 +176,6 @@ class TestDeroulement : public QObject {
                         "INSERT INTO Commande VALUES (1, '2004-02-29', 12.5, '2004-03-15');\r\n"
                         "insert into Commande (livraison, id) values ('2004-04-01',\r\n"
                         "2);\r\n"));
-    QLocale::setDefault(QLocale::system());
   }
 
   void scriptSansInsertions_data() {
@@ -195,7 +194,7 @@ class TestDeroulement : public QObject {
 
   void scriptSansInsertions() {
     QFETCH(bool, secondAccepte);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const morvelle::test::LocaleFrancaise francais;
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.opd->Accepter(banc.Ecrire(QStringLiteral("creation.sql"), morvelle::test::scriptCreationSeule));
@@ -226,7 +225,6 @@ class TestDeroulement : public QObject {
     QVERIFY(banc.Cliquer("btMajDate"));
     QTEST(BancFenetre::Lire(sortie), "sortieAttendue");
     QVERIFY(banc.DialoguesJoues());
-    QLocale::setDefault(QLocale::system());
   }
 
   void sansColonneDate() {
@@ -455,7 +453,7 @@ class TestDeroulement : public QObject {
   // Le format choisi au moment de l'analyse décide des intervalles ; le changer ensuite ne les
   // touche pas.
   void formatAuMomentDeLAnalyse() {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const morvelle::test::LocaleFrancaise francais;
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.opd->Accepter(
@@ -466,7 +464,6 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.Entrees("lesDt"), QStringList{"05/06/2007  -  05/06/2007"});
     QVERIFY(banc.Cliquer("rdAmj"));
     QCOMPARE(banc.Entrees("lesDt"), QStringList{"05/06/2007  -  05/06/2007"});
-    QLocale::setDefault(QLocale::system());
   }
 
   // Une zone du nombre vidée compte pour 0 et reprend « 0 » à la mise à jour.

@@ -42,10 +42,11 @@ QStringList Libelles(QFileDialog& dialogue) {
 }
 
 // Mène le dialogue que `Executer` ouvre : `action` reçoit le dialogue montré, avec la zone qui a
-// le clavier à ce moment-là. Une question venue après (remplacer ?) est refusée et relevée.
+// le clavier. Une question venue après (remplacer ?) est refusée et relevée.
 struct Conduite {
   std::function<void(QFileDialog&, QWidget* focus)> action;
   bool dialogueVu = false;
+  bool dialogueActif = false;
   bool questionPosee = false;
 
   bool Executer(DialogueFichierQt& dialogue) {
@@ -61,7 +62,10 @@ struct Conduite {
       auto* fichier = qobject_cast<QFileDialog*>(modal);
       if (fichier == nullptr || dialogueVu) return;
       dialogueVu = true;
-      action(*fichier, QApplication::focusWidget());
+      // Le dialogue peut être montré avant d'être actif : la zone qui aura le clavier est celle
+      // qu'il a retenue.
+      dialogueActif = QTest::qWaitForWindowActive(fichier);
+      action(*fichier, fichier->focusWidget());
     });
     attente->start();
     const bool accepte = dialogue.Executer();
@@ -165,7 +169,7 @@ class TestDialogueFichier : public QObject {
       Taper(qt, QStringLiteral("absent.sql"));
     }};
     QVERIFY(conduite.Executer(*dialogue));
-    QVERIFY(conduite.dialogueVu);
+    QVERIFY(conduite.dialogueActif);
     QVERIFY(focusDansLeNom);
     QCOMPARE(dialogue->nomFichier(), dossier.filePath(QStringLiteral("absent.sql")));
   }
