@@ -6,7 +6,8 @@ taille=${1:-256M}
 construction=${2:-build}
 racine=$(cd "$(dirname "$0")/.." && pwd)
 generateur=${GEN_DUMP:-$racine/../shared/bench/gen-dump}
-cli=$racine/$construction/cli/morvelle-cli
+case $construction in /*) ;; *) construction=$racine/$construction ;; esac
+cli=$construction/cli/morvelle-cli
 [ -x "$cli" ] || { echo "morvelle-cli introuvable : lancer d'abord make" >&2; exit 1; }
 [ -x "$generateur" ] || { echo "gen-dump introuvable (GEN_DUMP=…)" >&2; exit 1; }
 
