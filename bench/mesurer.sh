@@ -21,7 +21,7 @@ for forme in mysql rows multiline hostile; do
     if [ "$passe" = releve ]; then options=(); else options=(--tous --decalage +1m -o "$travail/sortie.sql"); fi
     /usr/bin/time -f '%e %M' -o "$travail/mesure" "$cli" --sans-progres "${options[@]}" "$travail/$forme.sql" \
       >/dev/null 2>&1 || true
-    read -r secondes memoire <"$travail/mesure"
+    read -r secondes memoire < <(tail -n 1 "$travail/mesure")
     debit=$(awk -v o="$octets" -v s="$secondes" 'BEGIN { printf "%.0f", (s > 0 ? o / s / 1048576 : 0) }')
     printf '%-10s %-8s %10s %10s %10s\n' "$forme" "$passe" "$secondes" "$debit" "$memoire"
   done
