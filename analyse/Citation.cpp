@@ -51,12 +51,6 @@ std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size
   return fin == std::string_view::npos ? texte.size() : fin + 2;
 }
 
-std::size_t SauterCiteOuCommentaire(std::string_view texte, std::size_t pos, bool antislash, std::size_t finLigne) {
-  if (OuvreCitation(texte[pos])) return SauterCitation(texte, pos, antislash);
-  if (OuvreCommentaire(texte, pos)) return SauterCommentaire(texte, pos, finLigne);
-  return pos;
-}
-
 std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool antislash) {
   while (pos < texte.size()) {
     const char c = texte[pos];
@@ -74,6 +68,10 @@ std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool ant
 }
 
 void SuiviCitations::Recommencer(bool antislash) { *this = SuiviCitations(antislash); }
+
+namespace {
+constexpr EnsembleOctets significatifs("'\"`-/()Vv");
+}  // namespace
 
 void SuiviCitations::CommencerLigne(std::size_t debut) {
   debutLigne_ = debut;
@@ -110,6 +108,8 @@ void SuiviCitations::Avancer(std::string_view texte, std::size_t depuis) {
       i = j + 1;
       continue;
     }
+    i = significatifs.Prochain(texte, i);
+    if (i >= n) return;
     const char c = texte[i];
     switch (c) {
       case '\'':

@@ -8,6 +8,24 @@
 
 namespace morvelle {
 
+// Ensemble d'octets, pour sauter d'un coup ceux qui ne demandent rien : les boucles de lecture
+// passent sur chaque octet de scripts de plusieurs gigaoctets.
+class EnsembleOctets {
+ public:
+  constexpr explicit EnsembleOctets(std::string_view octets) {
+    for (char c : octets) dedans_[static_cast<unsigned char>(c)] = true;
+  }
+  constexpr bool Contient(char c) const { return dedans_[static_cast<unsigned char>(c)]; }
+  // Premier octet de l'ensemble à partir de `pos`, ou texte.size().
+  constexpr std::size_t Prochain(std::string_view texte, std::size_t pos) const {
+    while (pos < texte.size() && !Contient(texte[pos])) ++pos;
+    return pos;
+  }
+
+ private:
+  bool dedans_[256] = {};
+};
+
 constexpr bool OuvreCitation(char c) { return c == '\'' || c == '"' || c == '`'; }
 
 // `texte[pos]` ouvre la zone ; rend la position qui suit sa fermeture, ou texte.size() quand elle
@@ -25,8 +43,15 @@ constexpr bool OuvreCommentaire(std::string_view texte, std::size_t pos) {
 std::size_t SauterCommentaire(std::string_view texte, std::size_t pos, std::size_t finLigne);
 
 // Saute la chaîne, l'identifiant cité ou le commentaire qui commence à `pos` et rend la position
-// qui le suit ; rend `pos` quand rien n'y commence. `finLigne` borne un commentaire --.
-std::size_t SauterCiteOuCommentaire(std::string_view texte, std::size_t pos, bool antislash, std::size_t finLigne);
+// qui le suit ; rend `pos` quand rien n'y commence. `finLigne()` donne la borne d'un commentaire
+// -- : elle n'est calculée que s'il y en a un, l'appel se faisant pour chaque octet.
+template <typename FinLigne>
+std::size_t SauterCiteOuCommentaire(std::string_view texte, std::size_t pos, bool antislash, FinLigne&& finLigne) {
+  const char c = texte[pos];
+  if (OuvreCitation(c)) return SauterCitation(texte, pos, antislash);
+  if ((c == '-' || c == '/') && OuvreCommentaire(texte, pos)) return SauterCommentaire(texte, pos, finLigne());
+  return pos;
+}
 
 // Fin d'un nom : le premier blanc ou l'octet `arret`, hors des guillemets d'identifiant et des
 // crochets, qui peuvent contenir des blancs, des virgules et des parenthèses.

@@ -46,9 +46,11 @@ std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash,
                        const std::vector<std::size_t>& marques) {
   long profondeur = 0;
   const std::size_t n = texte.size();
-  while (pos < n) {
+  static constexpr EnsembleOctets significatifs("'\"`-/([)],");
+  while ((pos = significatifs.Prochain(texte, pos)) < n) {
     const char c = texte[pos];
-    if (const std::size_t apres = SauterCiteOuCommentaire(texte, pos, antislash, FinLigneDe(marques, pos, n));
+    if (const std::size_t apres =
+            SauterCiteOuCommentaire(texte, pos, antislash, [&] { return FinLigneDe(marques, pos, n); });
         apres != pos) {
       pos = apres;
       continue;
@@ -89,9 +91,11 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   std::size_t posListe = npos;
   long profondeur = 0;
   const std::vector<std::size_t>& marques = instruction.finLigne;
-  for (std::size_t i = posInsert + 6; i < n;) {
+  static constexpr EnsembleOctets significatifs("'\"`-/[()Vv");
+  for (std::size_t i = posInsert + 6; (i = significatifs.Prochain(texte, i)) < n;) {
     const char c = texte[i];
-    if (const std::size_t apres = SauterCiteOuCommentaire(texte, i, antislash_, FinLigneDe(marques, i, n));
+    if (const std::size_t apres =
+            SauterCiteOuCommentaire(texte, i, antislash_, [&] { return FinLigneDe(marques, i, n); });
         apres != i) {
       i = apres;
       continue;
