@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FenetreTest.h"
+#include "InstructionTest.h"
 #include "Gabarit.h"
 #include "analyse/AnalyseCreate.h"
 #include "analyse/Catalogue.h"
@@ -53,14 +54,7 @@ void Choisir(Catalogue& catalogue, const std::vector<std::string>& choisis) {
   }
 }
 
-Instruction Assembler(const std::vector<std::string>& lignes) {
-  Instruction instruction;
-  for (const std::string& l : lignes) {
-    instruction.instr += l;
-    instruction.finLigne.push_back(instruction.instr.size());
-  }
-  return instruction;
-}
+using test::Assembler;
 
 std::size_t PosInsert(const Instruction& instruction) {
   return static_cast<std::size_t>(RognerGauche(instruction.instr).data() - instruction.instr.data());

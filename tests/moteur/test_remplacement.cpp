@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DossierTemporaire.h"
+#include "InstructionTest.h"
 #include "analyse/FichierEcriture.h"
 #include "analyse/LectureInstruction.h"
 #include "insertions/RemplacementValeur.h"
@@ -17,14 +18,7 @@ namespace {
 using test::AvecCrLf;
 using test::DossierTemporaire;
 
-Instruction Assembler(const std::vector<std::string>& lignes) {
-  Instruction instruction;
-  for (const std::string& l : lignes) {
-    instruction.instr += l;
-    instruction.finLigne.push_back(instruction.instr.size());
-  }
-  return instruction;
-}
+using test::Assembler;
 
 struct Remplacement {
   std::size_t debut;
