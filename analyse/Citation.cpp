@@ -67,8 +67,6 @@ std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool ant
   return pos;
 }
 
-void SuiviCitations::Recommencer(bool antislash) { *this = SuiviCitations(antislash); }
-
 namespace {
 constexpr EnsembleOctets significatifs("'\"`-/()Vv");
 }  // namespace

@@ -63,7 +63,6 @@ std::size_t FinNom(std::string_view texte, std::size_t pos, char arret, bool ant
 class SuiviCitations {
  public:
   explicit SuiviCitations(bool antislash = true) : antislash_(antislash) {}
-  void Recommencer(bool antislash);
   // Une nouvelle ligne commence à `debut` : un commentaire -- s'arrête là, et ce début sépare
   // les mots (les lignes sont jointes sans rien entre elles).
   void CommencerLigne(std::size_t debut);
@@ -81,7 +80,6 @@ class SuiviCitations {
   long nbFerm() const { return nbFerm_; }
   // Une « ( » est venue après le mot VALUES, hors citations.
   bool ParentheseApresValues() const { return parentheseApresValues_; }
-  bool ValuesVu() const { return valuesVu_; }
 
  private:
   bool antislash_;

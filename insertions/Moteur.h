@@ -19,8 +19,6 @@ class Moteur {
 
   void LierScript(const std::filesystem::path& chemin) { fScript_.Lier(chemin); }
   void LierSortie(const std::filesystem::path& chemin) { fSortie_.Lier(chemin); }
-  const std::filesystem::path& script() const { return fScript_.chemin(); }
-  const std::filesystem::path& sortie() const { return fSortie_.cible(); }
 
   // Lit les définitions du script lié ; vrai quand des colonnes date ont été trouvées.
   // Lève ErreurFichier.
