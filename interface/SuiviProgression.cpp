@@ -1,6 +1,7 @@
 #include "interface/SuiviProgression.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <algorithm>
@@ -15,7 +16,13 @@ constexpr int pasBarre = 1000;
 
 }  // namespace
 
-SuiviProgression::SuiviProgression(QStatusBar* barreEtat, QProgressBar* barre) : barreEtat_(barreEtat), barre_(barre) {
+SuiviProgression::SuiviProgression(QStatusBar* barreEtat, QProgressBar* barre, Horloge horloge)
+    : barreEtat_(barreEtat), barre_(barre), horloge_(std::move(horloge)) {
+  if (!horloge_) {
+    QElapsedTimer depart;
+    depart.start();
+    horloge_ = [depart] { return depart.elapsed(); };
+  }
   barre_->setRange(0, pasBarre);
   barre_->hide();
 }
@@ -26,13 +33,14 @@ void SuiviProgression::Commencer() {
   ligneEnAttente_ = false;
   octetsLus_ = 0;
   octetsTotal_ = 0;
-  horloge_.start();
+  dernierAffichage_ = horloge_();
 }
 
 void SuiviProgression::Controler() {
   nbAppels_ = 0;
-  if (horloge_.elapsed() < msEntreAffichages) return;
-  horloge_.restart();
+  const qint64 maintenant = horloge_();
+  if (maintenant - dernierAffichage_ < msEntreAffichages) return;
+  dernierAffichage_ = maintenant;
   Afficher();
   // Les clics et les touches restent en attente jusqu'à la fin du parcours ; seuls le dessin
   // et les événements du système passent.

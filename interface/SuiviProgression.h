@@ -2,8 +2,9 @@
 // la fenêtre ne se redessine qu'une vingtaine de fois par seconde.
 #pragma once
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 #include <cstdint>
+#include <functional>
 
 class QProgressBar;
 class QStatusBar;
@@ -12,7 +13,11 @@ namespace morvelle {
 
 class SuiviProgression {
  public:
-  SuiviProgression(QStatusBar* barreEtat, QProgressBar* barre);
+  // Millisecondes d'une horloge monotone ; les tests en donnent une qu'ils avancent eux-mêmes.
+  using Horloge = std::function<qint64()>;
+
+  // Sans horloge donnée, celle du système.
+  SuiviProgression(QStatusBar* barreEtat, QProgressBar* barre, Horloge horloge = {});
 
   void Commencer();
   // Montre le dernier numéro de ligne reçu s'il n'a pas été remplacé, puis cache la barre ;
@@ -46,7 +51,8 @@ class SuiviProgression {
 
   QStatusBar* barreEtat_;
   QProgressBar* barre_;
-  QElapsedTimer horloge_;
+  Horloge horloge_;
+  qint64 dernierAffichage_ = 0;
   int nbAppels_ = 0;
   long numLigne_ = 0;
   bool ligneEnAttente_ = false;

@@ -1,7 +1,6 @@
 // Avancement pendant un parcours : affichage à cadence bornée, boucle d'événements servie,
 // dernier numéro de ligne montré à la fin, y compris après un échec.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -15,19 +14,23 @@ class TestProgression : public QObject {
   Q_OBJECT
 
  private:
+  // L'horloge du banc n'avance que quand le test le dit : la cadence se vérifie sans dépendre
+  // de la vitesse de la machine.
   struct Banc {
     Banc() {
       barreEtat.addPermanentWidget(barre);
       barreEtat.show();
     }
+    qint64 temps = 0;
     QStatusBar barreEtat;
     QProgressBar* barre = new QProgressBar;
-    SuiviProgression suivi{&barreEtat, barre};
+    SuiviProgression suivi{&barreEtat, barre, [this] { return temps; }};
   };
 
  private slots:
-  // Des lignes pendant un quart de seconde : quelques affichages seulement, la barre montre la
-  // part lue, et les minuteries de la boucle d'événements tournent pendant ce temps.
+  // Des lignes pendant une demi-seconde d'horloge, une milliseconde toutes les 200 lignes : un
+  // affichage par intervalle seulement, la barre montre la part lue, et les minuteries de la
+  // boucle d'événements tournent pendant ce temps.
   void cadenceBornee() {
     Banc banc;
     int nbAffichages = 0;
@@ -38,27 +41,24 @@ class TestProgression : public QObject {
     minuterie.start(0);
 
     banc.suivi.Commencer();
-    QElapsedTimer duree;
-    duree.start();
-    long ligne = 0;
+    constexpr long nbLignes = 100000;
     int valeurVue = -1;
-    while (duree.elapsed() < 250) {
-      ++ligne;
+    for (long ligne = 1; ligne <= nbLignes; ++ligne) {
+      if (ligne % 200 == 0) ++banc.temps;
       banc.suivi.NoterLigne(ligne);
       banc.suivi.NoterLecture(500, 1000);
       if (banc.barre->isVisible()) valeurVue = banc.barre->value();
     }
-    const qint64 ms = duree.elapsed();
 
-    QVERIFY(nbAffichages >= 1);
-    QVERIFY2(nbAffichages <= ms / SuiviProgression::msEntreAffichages + 1, qPrintable(QString::number(nbAffichages)));
-    QVERIFY(ligne > 10 * nbAffichages);
+    const qint64 nbIntervalles = banc.temps / SuiviProgression::msEntreAffichages;
+    QVERIFY2(nbAffichages >= nbIntervalles - 1 && nbAffichages <= nbIntervalles,
+             qPrintable(QString::number(nbAffichages)));
     QVERIFY(nbMinuteries >= 1);
     QCOMPARE(valeurVue, banc.barre->maximum() / 2);
     QVERIFY(banc.barreEtat.currentMessage().startsWith(QStringLiteral("Traitement ligne ")));
 
     banc.suivi.Terminer();
-    QCOMPARE(banc.barreEtat.currentMessage(), QStringLiteral("Traitement ligne %1").arg(ligne));
+    QCOMPARE(banc.barreEtat.currentMessage(), QStringLiteral("Traitement ligne %1").arg(nbLignes));
     QVERIFY(!banc.barre->isVisible());
   }
 
