@@ -13,11 +13,6 @@ namespace morvelle {
 
 namespace {
 
-std::size_t SauterBlancs(std::string_view texte, std::size_t pos) {
-  while (pos < texte.size() && EstBlanc(texte[pos])) ++pos;
-  return pos;
-}
-
 // Le mot `motMaj` à `pos`, suivi d'un non-identifiant ; rend la position après lui ou npos.
 std::size_t LireMot(std::string_view texte, std::size_t pos, std::string_view motMaj) {
   if (!CommencePar(texte.substr(pos), motMaj)) return std::string_view::npos;

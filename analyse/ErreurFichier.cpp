@@ -44,8 +44,9 @@ std::string ErreurFichier::AvecPoint(std::string message) {
 }
 
 ErreurFichier::ErreurFichier(int numero, const std::filesystem::path& chemin)
-    : std::runtime_error(AvecPoint(MessagePour(numero, chemin))),
-      numero_(numero),
-      message_(MessagePour(numero, chemin)) {}
+    : ErreurFichier(MessagePour(numero, chemin), numero) {}
+
+ErreurFichier::ErreurFichier(std::string message, int numero)
+    : std::runtime_error(AvecPoint(message)), numero_(numero), message_(std::move(message)) {}
 
 }  // namespace morvelle

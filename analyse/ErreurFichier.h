@@ -23,6 +23,8 @@ class ErreurFichier : public std::runtime_error {
   static std::string AvecPoint(std::string message);
 
  private:
+  ErreurFichier(std::string message, int numero);
+
   int numero_;
   std::string message_;
 };

@@ -10,6 +10,11 @@ std::string_view RognerGauche(std::string_view texte) {
   return texte.substr(i);
 }
 
+std::size_t SauterBlancs(std::string_view texte, std::size_t pos) {
+  while (pos < texte.size() && EstBlanc(texte[pos])) ++pos;
+  return pos;
+}
+
 std::string_view RognerDroite(std::string_view texte) {
   std::size_t n = texte.size();
   while (n > 0 && EstBlanc(texte[n - 1])) --n;

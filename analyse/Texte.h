@@ -21,6 +21,8 @@ constexpr bool EstCarIdentifiant(char c) {
 }
 
 std::string_view RognerGauche(std::string_view texte);
+// Première position à partir de `pos` qui n'est pas un blanc, ou texte.size().
+std::size_t SauterBlancs(std::string_view texte, std::size_t pos);
 std::string_view RognerDroite(std::string_view texte);
 std::string_view Rogner(std::string_view texte);
 

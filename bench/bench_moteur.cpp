@@ -9,6 +9,7 @@
 
 #include "FenetreMuette.h"
 #include "analyse/Catalogue.h"
+#include "analyse/Dialecte.h"
 #include "analyse/LectureInstruction.h"
 #include "insertions/AnalyseInsert.h"
 #include "insertions/ConversionDate.h"
@@ -50,7 +51,8 @@ void BM_InsertMultiLignes(benchmark::State& etat) {
   FenetreMuette fenetre;
   ConvertisseurDate convertisseur(fenetre, false);
   Reecriture reecriture;
-  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, true);
+  const Dialecte dialecte;
+  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, dialecte);
   for (auto _ : etat) {
     reecriture.Commencer(instruction);
     analyseur.AnalyserInsert(instruction, 0);

@@ -4,6 +4,7 @@
 
 #include "analyse/Catalogue.h"
 #include "analyse/Citation.h"
+#include "analyse/Dialecte.h"
 #include "analyse/LectureInstruction.h"
 #include "analyse/Texte.h"
 #include "insertions/ConversionDate.h"
@@ -23,11 +24,6 @@ std::size_t FinLigneDe(const std::vector<std::size_t>& marques, std::size_t pos,
 
 bool EstDebutLigne(const std::vector<std::size_t>& marques, std::size_t pos) {
   return std::binary_search(marques.begin(), marques.end(), pos);
-}
-
-std::size_t SauterBlancs(std::string_view texte, std::size_t pos) {
-  while (pos < texte.size() && EstBlanc(texte[pos])) ++pos;
-  return pos;
 }
 
 std::size_t SauterBlancsEtCommentaires(std::string_view texte, std::size_t pos,
@@ -74,11 +70,11 @@ std::size_t FinElement(std::string_view texte, std::size_t pos, bool antislash,
 }  // namespace
 
 AnalyseurInsert::AnalyseurInsert(Catalogue& catalogue, ConvertisseurDate& convertisseur, Reecriture* reecriture,
-                                 bool antislash)
+                                 const Dialecte& dialecte)
     : catalogue_(catalogue),
       convertisseur_(convertisseur),
       reecriture_(reecriture),
-      antislash_(antislash),
+      dialecte_(dialecte),
       enAnalyse_(reecriture == nullptr) {}
 
 void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t posInsert) {
@@ -95,7 +91,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   for (std::size_t i = posInsert + 6; (i = significatifs.Prochain(texte, i)) < n;) {
     const char c = texte[i];
     if (const std::size_t apres =
-            SauterCiteOuCommentaire(texte, i, antislash_, [&] { return FinLigneDe(marques, i, n); });
+            SauterCiteOuCommentaire(texte, i, dialecte_.antislashEchappe, [&] { return FinLigneDe(marques, i, n); });
         apres != i) {
       i = apres;
       continue;
@@ -125,7 +121,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
   const std::size_t finTete = posListe != npos ? posListe : posValues;
   std::string_view nomLu;
   for (std::size_t p = SauterBlancs(texte, posInsert + 6); p < finTete; p = SauterBlancs(texte, p)) {
-    std::size_t fin = std::min(FinNom(texte, p, '(', antislash_), finTete);
+    std::size_t fin = std::min(FinNom(texte, p, '(', dialecte_.antislashEchappe), finTete);
     if (fin == p) break;
     nomLu = texte.substr(p, fin - p);
     p = fin;
@@ -140,7 +136,7 @@ void AnalyseurInsert::AnalyserInsert(const Instruction& instruction, std::size_t
     lienVal_.assign(1, -1);
     std::size_t p = posListe + 1;
     for (;;) {
-      std::size_t fin = FinElement(texte, p, antislash_, instruction.finLigne);
+      std::size_t fin = FinElement(texte, p, dialecte_.antislashEchappe, instruction.finLigne);
       CalculerCle(texte.substr(p, fin - p), cle_);
       int c = table->ChercherChamp(cle_);
       if (c >= 0 && !enAnalyse_ && !table->champs[c].champChoisi) c = -1;
@@ -165,7 +161,7 @@ void AnalyseurInsert::LireValeurs(const Instruction& instruction, std::size_t po
     int numValeur = 0;
     for (;;) {
       std::size_t debut = SauterBlancsEtCommentaires(texte, pos, instruction.finLigne);
-      std::size_t fin = FinElement(texte, debut, antislash_, instruction.finLigne);
+      std::size_t fin = FinElement(texte, debut, dialecte_.antislashEchappe, instruction.finLigne);
       TraiterValeur(texte, debut, fin, ++numValeur, table);
       if (fin >= n) return;
       pos = fin + 1;

@@ -10,6 +10,7 @@
 namespace morvelle {
 
 class Catalogue;
+struct Dialecte;
 class ConvertisseurDate;
 class Reecriture;
 struct Instruction;
@@ -17,10 +18,11 @@ struct TableDate;
 
 class AnalyseurInsert {
  public:
-  // `reecriture` est nul pendant le parcours d'analyse.
-  AnalyseurInsert(Catalogue& catalogue, ConvertisseurDate& convertisseur, Reecriture* reecriture, bool antislash);
+  // `reecriture` est nul pendant le parcours d'analyse. `dialecte` est celui du parcours, que
+  // les lignes ordinaires peuvent changer en route : il est lu à chaque instruction.
+  AnalyseurInsert(Catalogue& catalogue, ConvertisseurDate& convertisseur, Reecriture* reecriture,
+                  const Dialecte& dialecte);
 
-  void FixerAntislash(bool antislash) { antislash_ = antislash; }
   // `posInsert` : position du mot INSERT dans le texte.
   void AnalyserInsert(const Instruction& instruction, std::size_t posInsert);
 
@@ -32,7 +34,7 @@ class AnalyseurInsert {
   Catalogue& catalogue_;
   ConvertisseurDate& convertisseur_;
   Reecriture* reecriture_;
-  bool antislash_;
+  const Dialecte& dialecte_;
   bool enAnalyse_;
   bool listeColonnes_ = false;
   // lienVal[n] : indice de la colonne date liée à la valeur n (à partir de 1), ou -1.

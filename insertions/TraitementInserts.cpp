@@ -67,7 +67,7 @@ ResultatPasse TraiterInserts(FichierLecture& fScript, FichierEcriture* fSortie, 
   ConvertisseurDate convertisseur(fenetre, enAnalyse);
   Reecriture reecriture;
   Dialecte dialecte;
-  AnalyseurInsert analyseur(catalogue, convertisseur, enAnalyse ? nullptr : &reecriture, dialecte.antislashEchappe);
+  AnalyseurInsert analyseur(catalogue, convertisseur, enAnalyse ? nullptr : &reecriture, dialecte);
   Instruction instruction;
   long numLigne = 0;
 
@@ -83,10 +83,8 @@ ResultatPasse TraiterInserts(FichierLecture& fScript, FichierEcriture* fSortie, 
       continue;
     }
     // La position se compte sur la ligne brute, que l'instruction reprend telle quelle.
-    const std::size_t posInsert = static_cast<std::size_t>(RognerGauche(fScript.DerniereLigneBrute()).data() -
-                                                           fScript.DerniereLigneBrute().data());
+    const std::size_t posInsert = SauterBlancs(fScript.DerniereLigneBrute(), 0);
     LireInstructionInsert(fScript, dialecte, instruction, numLigne, fenetre);
-    analyseur.FixerAntislash(dialecte.antislashEchappe);
     if (!enAnalyse) reecriture.Commencer(instruction);
     analyseur.AnalyserInsert(instruction, posInsert);
     if (!enAnalyse) reecriture.EcrireInstruction(*fSortie);

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "FenetreTest.h"
-#include "InstructionTest.h"
 #include "Gabarit.h"
+#include "InstructionTest.h"
 #include "analyse/AnalyseCreate.h"
 #include "analyse/Catalogue.h"
+#include "analyse/Dialecte.h"
 #include "analyse/LectureInstruction.h"
 #include "analyse/Texte.h"
 #include "insertions/AnalyseInsert.h"
@@ -87,7 +88,8 @@ TEST_P(MiseAJourInsert, ConvertitLesValeursDesColonnesChoisies) {
   fenetre.param.unite = Unite::parJour;
   ConvertisseurDate convertisseur(fenetre, false);
   Reecriture reecriture;
-  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, c.antislash);
+  const Dialecte dialecte{c.antislash};
+  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, dialecte);
   const Instruction instruction = Assembler(test::Lignes(test::Entree(c.gabarit)));
   reecriture.Commencer(instruction);
   analyseur.AnalyserInsert(instruction, PosInsert(instruction));
@@ -266,7 +268,8 @@ TEST(AnalyseInsert, PasDeLimiteAuNombreDeLiens) {
   fenetre.nombre = "1";
   ConvertisseurDate convertisseur(fenetre, false);
   Reecriture reecriture;
-  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, true);
+  const Dialecte dialecte;
+  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, dialecte);
   const Instruction instruction = Assembler({test::Entree(gabarit)});
   reecriture.Commencer(instruction);
   analyseur.AnalyserInsert(instruction, 0);
@@ -280,7 +283,8 @@ TEST(AnalyseInsert, ReleveToutesLesColonnesDate) {
   Choisir(catalogue, {"aucune"});
   FenetreTest fenetre;
   ConvertisseurDate convertisseur(fenetre, true);
-  AnalyseurInsert analyseur(catalogue, convertisseur, nullptr, true);
+  const Dialecte dialecte;
+  AnalyseurInsert analyseur(catalogue, convertisseur, nullptr, dialecte);
   for (const char* instr :
        {"INSERT INTO Commande VALUES (1, '2004-01-31', 1, '2004-02-15'), (2, '2003-12-01', 2, NULL);",
         "INSERT INTO Commande (livraison, dateCde) VALUES ('2005-06-30', '2004-03-01');",
