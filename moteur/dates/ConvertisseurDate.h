@@ -1,0 +1,27 @@
+// Lecture d'une valeur de colonne date, relevé de la date ou réécriture décalée.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "moteur/dates/LectureDate.h"
+#include "moteur/dates/ReglagesDates.h"
+
+namespace morvelle {
+
+class ConvertisseurDate {
+ public:
+  explicit ConvertisseurDate(const ReglagesDates& reglages);
+
+  // `valeur` : les octets de la valeur tels que le script les écrit, quotes comprises, sans les
+  // blancs qui l'entourent.
+  LectureDate Lire(std::string_view valeur) const;
+  // Mise à jour : quand le résultat a `change`, `nouveau` contient le texte qui remplace la
+  // valeur entière ; sinon `nouveau` n'a pas de sens et la valeur reste telle quelle.
+  LectureDate Decaler(std::string_view valeur, std::string& nouveau) const;
+
+ private:
+  ReglagesDates reglages_;
+};
+
+}  // namespace morvelle

@@ -1,0 +1,33 @@
+// Écriture du script de sortie. La cible n'est remplacée qu'à Valider() : lire et écrire le même
+// fichier ne perd rien, et un parcours qui échoue ou s'interrompt laisse la cible intacte.
+// Une cible dont le nom finit par .gz ou .zst s'écrit compressée ; « - » est la sortie standard.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+namespace morvelle {
+
+class SortieScript {
+ public:
+  SortieScript() = default;
+  explicit SortieScript(std::filesystem::path cible) : cible_(std::move(cible)) {}
+  ~SortieScript();  // abandonne ce qui n'a pas été validé
+  SortieScript(const SortieScript&) = delete;
+  SortieScript& operator=(const SortieScript&) = delete;
+
+  const std::filesystem::path& cible() const { return cible_; }
+
+  void Ouvrir();  // lève ErreurFichier
+  void Ecrire(const char* octets, std::size_t n);  // lève ErreurFichier
+  void Valider();                                   // lève ErreurFichier
+  void Abandonner() noexcept;
+
+ private:
+  struct Etat;
+  std::filesystem::path cible_;
+  std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace morvelle

@@ -1,0 +1,45 @@
+// Lecture d'un script en gros blocs : fichier ordinaire, tube, entrée standard (« - »), ou
+// fichier compressé (.gz, .zst) décompressé au fil de la lecture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace morvelle {
+
+class SourceScript {
+ public:
+  SourceScript() = default;
+  explicit SourceScript(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
+  ~SourceScript();
+  SourceScript(const SourceScript&) = delete;
+  SourceScript& operator=(const SourceScript&) = delete;
+
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+  // Lève ErreurFichier. Une source encore ouverte est d'abord fermée.
+  void Ouvrir();
+  // Jusqu'à `n` octets du texte (décompressé), 0 à la fin. Lève ErreurFichier (un fichier
+  // compressé corrompu ou tronqué en est un échec).
+  std::size_t Lire(char* dest, std::size_t n);
+  // À la fin d'un parcours : lève ErreurFichier (« Le script a été modifié pendant sa lecture »)
+  // quand la taille ou la date de modification du fichier ont changé depuis Ouvrir().
+  void VerifierInchange() const;
+  void Fermer() noexcept;
+
+  // Un fichier ordinaire se relit ; un tube ou l'entrée standard ne se lit qu'une fois.
+  bool Relisible() const;
+  // Octets du fichier lus jusqu'ici (compressés pour un .gz ou un .zst) et sa taille (0 quand
+  // elle n'est pas connue) : l'avancement suit ce qui est lu sur le disque.
+  std::uint64_t OctetsLus() const;
+  std::uint64_t Taille() const;
+
+ private:
+  struct Etat;
+  std::filesystem::path chemin_;
+  std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace morvelle

@@ -1,0 +1,19 @@
+#include "moteur/passes/RapportPasse.h"
+
+namespace morvelle {
+
+std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
+  std::vector<std::string> lignes;
+  for (const ValeurNonConvertie& v : nonConverties) {
+    std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
+    if (v.champ < champs.size()) ligne += champs[v.champ];
+    ligne += "\t" + v.texte;
+    lignes.push_back(std::move(ligne));
+  }
+  if (nbNonConverties > nonConverties.size())
+    lignes.push_back("\u2026 et " + std::to_string(nbNonConverties - nonConverties.size()) +
+                     " autres valeurs non converties");
+  return lignes;
+}
+
+}  // namespace morvelle

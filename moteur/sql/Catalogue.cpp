@@ -1,0 +1,68 @@
+#include "moteur/sql/Catalogue.h"
+
+#include "moteur/texte/Texte.h"
+
+namespace morvelle {
+
+std::string_view PartieCourte(std::string_view cle) {
+  const std::size_t point = cle.rfind('.');
+  return point == std::string_view::npos ? cle : cle.substr(point + 1);
+}
+
+void TableDate::EnregistrerChamp(int rang, std::string_view nom) {
+  ChampDate champ;
+  champ.nomChamp = nom;
+  champ.cle = CleNom(nom);
+  champ.rangChamp = rang;
+  champs.push_back(std::move(champ));
+  if (indiceParRang.size() <= static_cast<std::size_t>(rang)) indiceParRang.resize(rang + 1, -1);
+  // Un nom de colonne répété garde son premier rang : la première correspondance l'emporte.
+  if (indiceParRang[rang] < 0) indiceParRang[rang] = static_cast<int>(champs.size()) - 1;
+}
+
+int TableDate::ChercherChamp(std::string_view cleColonne) const {
+  for (std::size_t c = 0; c < champs.size(); ++c)
+    if (champs[c].cle == cleColonne) return static_cast<int>(c);
+  return -1;
+}
+
+TableDate& Catalogue::EnregistrerTable(std::string_view nomTable) {
+  TableDate table;
+  table.nomTable = RognerGauche(nomTable);
+  table.cle = CleNom(table.nomTable);
+  table.cleCourte = PartieCourte(table.cle);
+  tables.push_back(std::move(table));
+  return tables.back();
+}
+
+void Catalogue::EnregistrerChamp(int rang, std::string_view nom) {
+  TableDate& table = tables.back();
+  table.EnregistrerChamp(rang, nom);
+  table.champs.back().entree = nbChamps_++;
+}
+
+const TableDate* Catalogue::ChercherTable(std::string_view cle) const {
+  for (const TableDate& table : tables)
+    if (table.cle == cle) return &table;
+  // Pas de nom entier identique : la dernière partie suffit quand elle ne désigne qu'un nom.
+  const std::string_view courte = PartieCourte(cle);
+  const TableDate* trouvee = nullptr;
+  for (const TableDate& table : tables) {
+    if (table.cleCourte != courte) continue;
+    if (trouvee == nullptr)
+      trouvee = &table;
+    else if (trouvee->cle != table.cle)
+      return nullptr;
+  }
+  return trouvee;
+}
+
+std::vector<std::string> Catalogue::EntreesChamps() const {
+  std::vector<std::string> entrees;
+  entrees.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) entrees.push_back(table.nomTable + "." + champ.nomChamp);
+  return entrees;
+}
+
+}  // namespace morvelle

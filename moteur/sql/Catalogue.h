@@ -1,0 +1,85 @@
+// Catalogue des colonnes date trouvées dans les définitions de tables, et liste des champs qui
+// en découle (une entrée « Table.colonne » par colonne, dans l'ordre du script).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "moteur/dates/Jours.h"
+
+namespace morvelle {
+
+struct ChampDate {
+  std::string nomChamp;  // tel qu'écrit dans le script, rien de rogné
+  std::string cle;       // CleNom(nomChamp), pour la recherche
+  int rangChamp = 0;     // rang de l'élément dans la définition, à partir de 1
+  std::size_t entree = 0;  // rang de l'entrée dans la liste des champs
+  bool champChoisi = false;
+  // Intervalle relevé ; vide tant qu'aucune date n'a été vue.
+  bool dateRelevee = false;
+  Jours dateMin = 0;
+  Jours dateMax = 0;
+
+  void Relever(Jours d) {
+    if (!dateRelevee) {
+      dateRelevee = true;
+      dateMin = dateMax = d;
+    } else if (d < dateMin) {
+      dateMin = d;
+    } else if (d > dateMax) {
+      dateMax = d;
+    }
+  }
+};
+
+struct TableDate {
+  std::string nomTable;    // tel qu'écrit, blancs de tête ôtés
+  std::string cle;         // nom entier sans guillemets d'identifiant, en majuscules : « PUBLIC.T »
+  std::string cleCourte;   // sa dernière partie : « T »
+  std::vector<ChampDate> champs;
+  // indiceParRang[r] : indice dans `champs` de la colonne de rang r, ou -1 ; sert aux
+  // instructions sans liste de colonnes, où les valeurs suivent l'ordre de la définition.
+  std::vector<int> indiceParRang;
+
+  void EnregistrerChamp(int rang, std::string_view nom);
+  // Première colonne date de même clé, ou -1.
+  int ChercherChamp(std::string_view cleColonne) const;
+  int ChampAuRang(std::size_t rang) const {
+    return rang < indiceParRang.size() ? indiceParRang[rang] : -1;
+  }
+};
+
+class Catalogue {
+ public:
+  void Vider() { tables.clear(), nbChamps_ = 0; }
+  // Enregistre une table à sa première colonne date ; les homonymes s'ajoutent aussi, mais la
+  // recherche ne trouve que le premier.
+  TableDate& EnregistrerTable(std::string_view nomTable);
+  // Ajoute une colonne date à la dernière table enregistrée et lui donne son entrée.
+  void EnregistrerChamp(int rang, std::string_view nom);
+
+  // Table nommée par `cle` (CleNom du nom lu, qualifié ou non), ou nullptr. Un nom qualifié
+  // (« public.t ») et le même nom sans qualification désignent la même table quand une seule
+  // table du catalogue a cette dernière partie ; sinon le nom entier doit correspondre.
+  const TableDate* ChercherTable(std::string_view cle) const;
+  TableDate* ChercherTable(std::string_view cle) {
+    return const_cast<TableDate*>(static_cast<const Catalogue*>(this)->ChercherTable(cle));
+  }
+
+  std::size_t nbTables() const { return tables.size(); }
+  std::size_t nbLignesCh() const { return nbChamps_; }
+  // « Table.colonne » de chaque entrée de la liste des champs, dans l'ordre du catalogue.
+  std::vector<std::string> EntreesChamps() const;
+
+  std::vector<TableDate> tables;
+
+ private:
+  std::size_t nbChamps_ = 0;
+};
+
+// Dernière partie d'un nom qualifié (« PUBLIC.T » → « T »), hors des guillemets d'identifiant.
+std::string_view PartieCourte(std::string_view cle);
+
+}  // namespace morvelle

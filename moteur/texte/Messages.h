@@ -1,0 +1,24 @@
+// Textes du système montrés à l'utilisateur (UTF-8).
+#pragma once
+
+#include <string>
+
+namespace morvelle::messages {
+
+inline constexpr const char* analyseCreate = "Analyse des 'Create'";
+inline constexpr const char* aucunChampDate = "Ce script ne contient pas de champ de type \"date\"...";
+inline constexpr const char* finAnalyseScript = "Fin d'analyse du script";
+inline constexpr const char* finAnalyseDates = "Fin d'analyse des dates";
+inline constexpr const char* finTraitement = "Fin du traitement";
+inline constexpr const char* traitementLigne = "Traitement ligne ";
+inline constexpr const char* datesInvalides =
+    "Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites";
+inline constexpr const char* formatDouteux = "Attention, le format date choisi n'est peut-être pas le bon";
+inline constexpr const char* intervalleVide = "  -----------------";
+inline constexpr const char* separateurIntervalle = "  -  ";
+inline constexpr const char* traitementInterrompu = "Traitement interrompu";
+inline constexpr const char* scriptModifie = "Le script a été modifié pendant sa lecture";
+
+inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
+
+}  // namespace morvelle::messages
