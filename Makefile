@@ -2,7 +2,7 @@
 CONSTRUCTION ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test construire dependances clean
+.PHONY: run test construire dependances clean bench
 
 run: construire
 	./$(CONSTRUCTION)/interface/morvelle
@@ -16,6 +16,10 @@ construire: dependances
 
 dependances:
 	./scripts/installer-dependances.sh
+
+# Mesure l'outil tel qu'il est construit (construit seulement s'il manque) : voir bench/banc.sh.
+bench:
+	MORVELLE_CLI="$${MORVELLE_CLI:-$(CONSTRUCTION)/cli/morvelle-cli}" ./bench/banc.sh
 
 clean:
 	rm -rf $(CONSTRUCTION)
