@@ -1,20 +1,22 @@
 // Liste des intervalles relevés par le parcours d'analyse, une ligne par champ.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "analyse/DateSerie.h"
+#include "moteur/dates/Jours.h"
 
 namespace morvelle {
 
-class Catalogue;
-
 // AAAA-MM-JJ, année sur quatre chiffres.
-std::string TexteIso(DateSerie d);
+std::string TexteIso(const std::chrono::year_month_day& jour);
 
 // « Table.colonne<TAB>début<TAB>fin », ou « - » aux deux places quand aucune date n'a été
 // relevée ; dans l'ordre de la liste des champs.
-void EcrireIntervalles(const Catalogue& catalogue, std::FILE* flux);
+void EcrireIntervalles(const std::vector<std::string>& champs, const std::vector<std::optional<Intervalle>>& intervalles,
+                       std::FILE* flux);
 
 }  // namespace morvelle

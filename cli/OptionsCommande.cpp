@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "analyse/Texte.h"
+#include "moteur/texte/Texte.h"
 
 namespace morvelle {
 
@@ -39,10 +39,10 @@ class Lecteur {
         finOptions = true;
       } else if (arg.starts_with("--")) {
         LireLongue(arg);
-        if (options_.aide) return options_;
+        if (options_.aide || options_.version) return options_;
       } else {
         LireCourte(arg);
-        if (options_.aide) return options_;
+        if (options_.aide || options_.version) return options_;
       }
     }
     if (scripts.empty()) throw ErreurUsage("script de création manquant");
@@ -64,13 +64,13 @@ class Lecteur {
     } else if (nom == "--champ") {
       options_.champs.emplace_back(Valeur(nom, valeur));
     } else if (nom == "--decalage") {
-      options_.nombre = LireDecalage(Valeur(nom, valeur), options_.param);
+      LireDecalage(Valeur(nom, valeur), options_.dates);
     } else if (nom == "--ordre") {
       std::string ordre = Valeur(nom, valeur);
       if (ordre == "amj") {
-        options_.param.ordreAmj = true;
+        options_.dates.ordreAmj = true;
       } else if (ordre == "jma") {
-        options_.param.ordreAmj = false;
+        options_.dates.ordreAmj = false;
       } else {
         throw ErreurUsage("ordre inconnu " + Cite(ordre) + " : amj ou jma attendu");
       }
@@ -79,19 +79,25 @@ class Lecteur {
       options_.tous = true;
     } else if (nom == "--millesime") {
       SansValeur(nom, valeur);
-      options_.param.millesimeImplicite = true;
+      options_.dates.millesimeImplicite = true;
     } else if (nom == "--conserver-jour") {
       SansValeur(nom, valeur);
-      options_.param.conserverJour = true;
+      options_.dates.conserverJour = true;
     } else if (nom == "--progres") {
       SansValeur(nom, valeur);
       options_.progres = true;
     } else if (nom == "--sans-progres") {
       SansValeur(nom, valeur);
       options_.progres = false;
-    } else if (nom == "--aide") {
+    } else if (nom == "--horodatages") {
+      SansValeur(nom, valeur);
+      options_.horodatages = true;
+    } else if (nom == "--aide" || nom == "--help") {
       SansValeur(nom, valeur);
       options_.aide = true;
+    } else if (nom == "--version") {
+      SansValeur(nom, valeur);
+      options_.version = true;
     } else {
       throw ErreurUsage("option inconnue " + Cite(nom));
     }
@@ -130,7 +136,7 @@ class Lecteur {
 
 OptionsCommande LireOptions(int argc, const char* const* argv) { return Lecteur(argc, argv).Lire(); }
 
-std::string LireDecalage(std::string_view texte, ParamDates& param) {
+void LireDecalage(std::string_view texte, ReglagesDates& dates) {
   auto invalide = [&] {
     return ErreurUsage("décalage invalide " + Cite(texte) + " : [+|-]N suivi de j, m ou a attendu (ex. -3m)");
   };
@@ -158,14 +164,14 @@ std::string LireDecalage(std::string_view texte, ParamDates& param) {
   reste.remove_suffix(1);
   for (char c : reste)
     if (!EstChiffre(c)) throw invalide();
-  // Le moteur relit ce texte comme un entier 32 bits signé : il doit y tenir.
+  // Comme la zone du nombre de la fenêtre : un entier 32 bits signé au plus.
   std::int32_t n = 0;
   auto [fin, erreur] = std::from_chars(reste.data(), reste.data() + reste.size(), n);
   if (erreur != std::errc() || fin != reste.data() + reste.size())
     throw ErreurUsage("décalage trop grand " + Cite(texte) + " : au plus 2147483647");
-  param.negatif = negatif;
-  param.unite = unite;
-  return std::string(reste);
+  dates.nombre = n;
+  dates.negatif = negatif;
+  dates.unite = unite;
 }
 
 const char* TexteAide() {
@@ -192,16 +198,25 @@ const char* TexteAide() {
          "      --millesime           une année inférieure à 99 devient 2000 + année\n"
          "      --conserver-jour      avance la date décalée jusqu'au jour de la semaine\n"
          "                            d'origine\n"
+         "      --horodatages         compte aussi les colonnes TIMESTAMP comme des\n"
+         "                            colonnes date\n"
          "      --progres             affiche l'avancement sur la sortie d'erreur\n"
          "      --sans-progres        ne l'affiche pas (défaut hors d'un terminal)\n"
-         "  -h, --aide                affiche cette aide\n"
+         "  -h, --aide, --help        affiche cette aide\n"
+         "      --version             affiche la version\n"
          "      --                    termine les options\n"
          "\n"
          "Codes de sortie :\n"
          "  0  terminé\n"
          "  1  échec sur un fichier\n"
          "  2  mauvaise utilisation\n"
-         "  3  sortie écrite, mais des dates n'ont pu être converties\n";
+         "  3  sortie écrite, mais des dates n'ont pu être converties\n"
+         "  129, 130, 143  arrêté par SIGHUP, SIGINT ou SIGTERM (cible intacte)\n"
+         "\n"
+         "Un script dont le nom finit par .gz ou .zst est lu décompressé ; une sortie\n"
+         "nommée ainsi s'écrit compressée.\n";
 }
+
+const char* TexteVersion() { return "morvelle-cli " MORVELLE_VERSION "\n"; }
 
 }  // namespace morvelle

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "insertions/ParamDates.h"
+#include "moteur/dates/ReglagesDates.h"
 
 namespace morvelle {
 
@@ -19,23 +19,24 @@ class ErreurUsage : public std::runtime_error {
 
 struct OptionsCommande {
   bool aide = false;
+  bool version = false;
+  bool horodatages = false;  // les colonnes TIMESTAMP… sont des colonnes date
   std::string scriptCreation;
   std::optional<std::string> scriptInserts;
   std::optional<std::string> sortie;
   std::vector<std::string> champs;  // --champ, dans l'ordre donné
   bool tous = false;
-  ParamDates param;
-  std::string nombre = "0";     // chiffres seuls, tenant sur 32 bits signés
+  ReglagesDates dates;
   std::optional<bool> progres;  // vide : selon que la sortie d'erreur est un terminal
 };
 
 // Lève ErreurUsage. Avec --aide, le reste de la ligne n'est pas vérifié.
 OptionsCommande LireOptions(int argc, const char* const* argv);
 
-// « [+|-]N(j|m|a) » : règle le signe et l'unité de `param`, rend les chiffres de N.
-// Lève ErreurUsage.
-std::string LireDecalage(std::string_view texte, ParamDates& param);
+// « [+|-]N(j|m|a) » : règle le nombre, le signe et l'unité de `dates`. Lève ErreurUsage.
+void LireDecalage(std::string_view texte, ReglagesDates& dates);
 
 const char* TexteAide();
+const char* TexteVersion();
 
 }  // namespace morvelle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ class Moteur {
  public:
   // Lit les définitions du script de création. Quand il contient lui-même des INSERT, leurs
   // dates sont relevées dans la même lecture : intervallesPrets() est alors vrai.
+  // Avec `relever` faux, seules les définitions sont lues (la mise à jour suit).
   void AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
-                      const ReglagesDates& dates, Observateur& observateur);
+                      const ReglagesDates& dates, Observateur& observateur, bool relever = true);
   bool insertTrouve() const { return insertTrouve_; }
   bool intervallesPrets() const { return intervallesPrets_; }
   // Entrées de la liste des champs, « Table.colonne », dans l'ordre du catalogue.
@@ -49,13 +51,18 @@ class Moteur {
   // à mesure que leurs définitions viennent (chaque définition avant ses INSERT, comme tout
   // export les écrit). Un script qui se relit est relu quand un INSERT nomme une table définie
   // plus loin. Sert aux tubes et à l'entrée standard, qui ne se lisent qu'une fois.
+  // `verifier` voit la liste des champs avant que la sortie ne remplace la cible, et peut
+  // encore lever pour l'abandonner. Sans colonne date, rien n'est écrit.
   RapportPasse MettreAJourEnUneLecture(const std::filesystem::path& script, const std::filesystem::path& sortie,
                                        const ReglagesAnalyse& analyse, const Selection& selection,
-                                       const ReglagesDates& dates, Observateur& observateur);
+                                       const ReglagesDates& dates, Observateur& observateur,
+                                       const std::function<void(const std::vector<std::string>&)>& verifier = {});
 
   const Catalogue& catalogue() const { return catalogue_; }
 
  private:
+  void Adopter(Catalogue&& catalogue);
+
   Catalogue catalogue_;
   std::vector<std::string> champs_;
   std::vector<std::optional<Intervalle>> intervalles_;

@@ -7,8 +7,11 @@ namespace morvelle {
 bool Selection::Contient(std::size_t indice, std::string_view entree) const {
   if (tous) return true;
   if (indice < parIndice.size() && parIndice[indice]) return true;
+  // Comme --champ : ni la casse ASCII ni les guillemets d'identifiant ne comptent.
+  if (noms.empty()) return false;
+  const std::string cle = CleNom(entree);
   for (const std::string& nom : noms)
-    if (EgalSansCasse(nom, entree)) return true;
+    if (CleNom(nom) == cle) return true;
   return false;
 }
 

@@ -1,0 +1,60 @@
+#include "cli/ObservateurConsole.h"
+
+#include <string>
+
+#include "moteur/texte/Messages.h"
+
+namespace morvelle {
+
+namespace {
+
+constexpr std::chrono::milliseconds intervalleAffichage{100};
+
+extern "C" void NoterSignal(int numero) { ObservateurConsole::signalRecu = numero; }
+
+}  // namespace
+
+volatile std::sig_atomic_t ObservateurConsole::signalRecu = 0;
+
+void ObservateurConsole::InstallerSignaux() {
+  // Le parcours s'arrête au bloc suivant : la sortie est abandonnée, la cible reste intacte.
+  struct sigaction action {};
+  action.sa_handler = NoterSignal;
+  sigemptyset(&action.sa_mask);
+  for (int numero : {SIGINT, SIGTERM, SIGHUP}) sigaction(numero, &action, nullptr);
+}
+
+ObservateurConsole::~ObservateurConsole() { TerminerProgres(); }
+
+void ObservateurConsole::Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {
+  numLigne_ = numLigne;
+  octetsLus_ = octetsLus;
+  octetsTotal_ = octetsTotal;
+  if (!progres_) return;
+  const auto maintenant = std::chrono::steady_clock::now();
+  if (affiche_ && maintenant - dernierAffichage_ < intervalleAffichage) return;
+  dernierAffichage_ = maintenant;
+  affiche_ = true;
+  EcrireProgres();
+}
+
+void ObservateurConsole::EcrireProgres() {
+  std::string texte = "\r";
+  texte += messages::TexteTraitementLigne(numLigne_);
+  if (octetsTotal_ > 0) {
+    const std::uint64_t pourcent = octetsLus_ >= octetsTotal_ ? 100 : octetsLus_ * 100 / octetsTotal_;
+    texte += " (" + std::to_string(pourcent) + " %)";
+  }
+  std::fputs(texte.c_str(), flux_);
+  std::fflush(flux_);
+}
+
+void ObservateurConsole::TerminerProgres() {
+  if (!progres_ || !affiche_) return;
+  EcrireProgres();
+  std::fputc('\n', flux_);
+  std::fflush(flux_);
+  affiche_ = false;
+}
+
+}  // namespace morvelle

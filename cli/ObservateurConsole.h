@@ -1,0 +1,43 @@
+// Suivi console d'un parcours : avancement sur la sortie d'erreur quand on le demande, arrêt
+// quand un signal (SIGINT, SIGTERM, SIGHUP) est arrivé.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+
+#include "moteur/passes/Observateur.h"
+
+namespace morvelle {
+
+class ObservateurConsole : public Observateur {
+ public:
+  ObservateurConsole(bool progres, std::FILE* flux = stderr) : progres_(progres), flux_(flux) {}
+  ~ObservateurConsole() override;  // termine la ligne d'avancement, même après un échec
+  ObservateurConsole(const ObservateurConsole&) = delete;
+  ObservateurConsole& operator=(const ObservateurConsole&) = delete;
+
+  void Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) override;
+  bool Interrompre() override { return signalRecu != 0; }
+
+  // Dernier état montré, puis fin de ligne ; sans effet quand rien n'a été affiché.
+  void TerminerProgres();
+
+  // Posé par le gestionnaire de signaux : le numéro du signal reçu.
+  static volatile std::sig_atomic_t signalRecu;
+  static void InstallerSignaux();
+
+ private:
+  void EcrireProgres();
+
+  bool progres_;
+  std::FILE* flux_;
+  long numLigne_ = 0;
+  std::uint64_t octetsLus_ = 0;
+  std::uint64_t octetsTotal_ = 0;
+  bool affiche_ = false;
+  std::chrono::steady_clock::time_point dernierAffichage_{};
+};
+
+}  // namespace morvelle

@@ -1,0 +1,36 @@
+// Fenêtre sur le texte d'un script : les octets sont repérés par leur position depuis le début
+// du texte, et seuls ceux qu'on retient encore restent en mémoire quand la fenêtre avance.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace morvelle {
+
+class SourceScript;
+
+class TamponLecture {
+ public:
+  static constexpr std::size_t tailleBloc = 1 << 20;
+
+  explicit TamponLecture(SourceScript& source);
+
+  // Premier octet en mémoire et fin des octets lus, en positions du texte.
+  std::uint64_t base() const { return base_; }
+  std::uint64_t fin() const { return base_ + taille_; }
+  bool finTexte() const { return finTexte_; }
+  const char* Adresse(std::uint64_t pos) const { return donnees_.data() + (pos - base_); }
+
+  // Lit un bloc de plus ; les octets avant `garder` peuvent être oubliés. Faux à la fin du texte.
+  bool Remplir(std::uint64_t garder);
+
+ private:
+  SourceScript& source_;
+  std::vector<char> donnees_;
+  std::uint64_t base_ = 0;
+  std::size_t taille_ = 0;
+  bool finTexte_ = false;
+};
+
+}  // namespace morvelle

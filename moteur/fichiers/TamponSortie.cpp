@@ -1,0 +1,108 @@
+#include "moteur/fichiers/TamponSortie.h"
+
+#include <cstring>
+
+#include "moteur/fichiers/SortieScript.h"
+#include "moteur/fichiers/TamponLecture.h"
+
+namespace morvelle {
+
+namespace {
+constexpr std::size_t tailleTampon = 1 << 20;
+}  // namespace
+
+TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree) : sortie_(sortie), entree_(entree) {
+  tampon_.resize(tailleTampon);
+}
+
+void TamponSortie::Vider() {
+  if (taille_ == 0) return;
+  sortie_.Ecrire(tampon_.data(), taille_);
+  taille_ = 0;
+}
+
+void TamponSortie::Ajouter(const char* octets, std::size_t n) {
+  if (n > tampon_.size() - taille_) {
+    Vider();
+    // Un long segment va droit à la sortie, sans passer par le tampon.
+    if (n >= tampon_.size() / 2) {
+      sortie_.Ecrire(octets, n);
+      return;
+    }
+  }
+  std::memcpy(tampon_.data() + taille_, octets, n);
+  taille_ += n;
+}
+
+void TamponSortie::Copier(std::uint64_t jusqua) {
+  if (arrete_ || jusqua <= copie_) return;
+  Ajouter(entree_.Adresse(copie_), static_cast<std::size_t>(jusqua - copie_));
+  copie_ = jusqua;
+}
+
+void TamponSortie::Executer(std::uint64_t pos, bool finLigne, bool crAvant) {
+  if (arrete_) return;
+  if (finLigne) {
+    Copier(crAvant && pos > copie_ ? pos - 1 : pos);
+    Ajouter("\r\n", 2);
+  } else {
+    Copier(pos);
+  }
+  if (copie_ < pos + 1) copie_ = pos + 1;
+}
+
+void TamponSortie::FinLigne(std::uint64_t posLF, bool crAvant) {
+  if (posLF >= retenue_) {
+    enAttente_.push_back({posLF, true, crAvant});
+    return;
+  }
+  Executer(posLF, true, crAvant);
+}
+
+void TamponSortie::Ecarter(std::uint64_t pos) {
+  if (pos >= retenue_) {
+    enAttente_.push_back({pos, false, false});
+    return;
+  }
+  Executer(pos, false, false);
+}
+
+void TamponSortie::Remplacer(std::uint64_t debut, std::uint64_t fin, std::string_view texte) {
+  if (arrete_) return;
+  // Les CR écartés entre l'épingle et la valeur passent d'abord.
+  std::size_t k = 0;
+  while (k < enAttente_.size() && enAttente_[k].pos < debut) {
+    Executer(enAttente_[k].pos, enAttente_[k].finLigne, enAttente_[k].crAvant);
+    ++k;
+  }
+  enAttente_.erase(enAttente_.begin(), enAttente_.begin() + static_cast<std::ptrdiff_t>(k));
+  Copier(debut);
+  Ajouter(texte.data(), texte.size());
+  copie_ = fin;
+}
+
+void TamponSortie::Relacher() {
+  retenue_ = aucune;
+  for (const Action& a : enAttente_) Executer(a.pos, a.finLigne, a.crAvant);
+  enAttente_.clear();
+}
+
+void TamponSortie::Arreter(std::uint64_t pos) {
+  Relacher();
+  Copier(pos);
+  arrete_ = true;
+}
+
+void TamponSortie::AvantRemplissage(std::uint64_t garder) {
+  if (retenue_ < garder) garder = retenue_;
+  Copier(garder);
+}
+
+void TamponSortie::Terminer(bool finDerniereLigne) {
+  Relacher();
+  Copier(entree_.fin());
+  if (finDerniereLigne && !arrete_) Ajouter("\r\n", 2);
+  Vider();
+}
+
+}  // namespace morvelle

@@ -1,0 +1,160 @@
+#include "moteur/passes/Moteur.h"
+
+#include <system_error>
+
+#include "moteur/fichiers/SortieScript.h"
+#include "moteur/fichiers/SourceScript.h"
+#include "moteur/passes/Parcours.h"
+
+namespace morvelle {
+
+namespace {
+
+std::vector<std::optional<Intervalle>> IntervallesDe(const Catalogue& catalogue) {
+  std::vector<std::optional<Intervalle>> intervalles;
+  for (const TableDate& table : catalogue.tables)
+    for (const ChampDate& champ : table.champs) {
+      if (champ.dateRelevee)
+        intervalles.push_back(Intervalle{VersJourCivil(champ.dateMin), VersJourCivil(champ.dateMax)});
+      else
+        intervalles.emplace_back();
+    }
+  return intervalles;
+}
+
+void EffacerIntervalles(Catalogue& catalogue) {
+  for (TableDate& table : catalogue.tables)
+    for (ChampDate& champ : table.champs) champ.dateRelevee = false;
+}
+
+void Choisir(Catalogue& catalogue, const Selection& selection) {
+  for (TableDate& table : catalogue.tables)
+    for (ChampDate& champ : table.champs)
+      champ.champChoisi = selection.Contient(champ.entree, table.nomTable + "." + champ.nomChamp);
+}
+
+// Une table nommée avant sa définition est-elle au catalogue complet ?
+bool DefinieApres(const Catalogue& catalogue, const ResultatParcours& r) {
+  for (const std::string& cle : r.tablesInconnues)
+    if (catalogue.ChercherTable(cle) != nullptr) return true;
+  return false;
+}
+
+bool MemeFichier(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+void Moteur::Adopter(Catalogue&& catalogue) {
+  catalogue_ = std::move(catalogue);
+  champs_ = catalogue_.EntreesChamps();
+  intervalles_ = IntervallesDe(catalogue_);
+}
+
+void Moteur::AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
+                            const ReglagesDates& dates, Observateur& observateur, bool relever) {
+  // Tout se fait sur des copies : une lecture qui échoue ne change rien au moteur.
+  Catalogue catalogue;
+  RapportPasse rapport;
+  SourceScript source(creation);
+  ParametresLecture parametres;
+  parametres.cataloguer = true;
+  parametres.relever = relever;
+  parametres.horodatages = analyse.horodatages;
+  ResultatParcours r = Parcourir(source, nullptr, catalogue, parametres, dates, rapport, observateur);
+  if (relever && r.insertTrouve && DefinieApres(catalogue, r) && source.Relisible()) {
+    // Un INSERT nommait une table définie plus loin : seule une seconde lecture, le catalogue
+    // complet en main, relève ses dates.
+    EffacerIntervalles(catalogue);
+    rapport = RapportPasse{};
+    parametres.cataloguer = false;
+    Parcourir(source, nullptr, catalogue, parametres, dates, rapport, observateur);
+  }
+  Adopter(std::move(catalogue));
+  rapport_ = rapport;
+  insertTrouve_ = r.insertTrouve;
+  intervallesPrets_ = relever && r.insertTrouve;
+}
+
+void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates,
+                          Observateur& observateur) {
+  Catalogue catalogue = catalogue_;
+  EffacerIntervalles(catalogue);
+  RapportPasse rapport;
+  SourceScript source(inserts);
+  ParametresLecture parametres;
+  parametres.relever = true;
+  Parcourir(source, nullptr, catalogue, parametres, dates, rapport, observateur);
+  intervalles_ = IntervallesDe(catalogue);
+  catalogue_ = std::move(catalogue);
+  rapport_ = rapport;
+  intervallesPrets_ = true;
+}
+
+RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std::filesystem::path& sortie,
+                                 const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
+  Catalogue catalogue = catalogue_;
+  Choisir(catalogue, selection);
+  const bool surPlace = MemeFichier(inserts, sortie);
+  if (surPlace)
+    for (TableDate& table : catalogue.tables)
+      for (ChampDate& champ : table.champs)
+        if (champ.champChoisi) champ.dateRelevee = false;
+  RapportPasse rapport;
+  SortieScript fSortie(sortie);
+  fSortie.Ouvrir();
+  SourceScript source(inserts);
+  ParametresLecture parametres;
+  parametres.ecrire = true;
+  parametres.releverEcrites = surPlace;
+  Parcourir(source, &fSortie, catalogue, parametres, dates, rapport, observateur);
+  fSortie.Valider();
+  // Le script lu est devenu la sortie : les intervalles montrés sont ceux des dates écrites.
+  if (surPlace) intervalles_ = IntervallesDe(catalogue);
+  for (std::size_t t = 0; t < catalogue.tables.size(); ++t)
+    for (std::size_t c = 0; c < catalogue.tables[t].champs.size(); ++c)
+      catalogue_.tables[t].champs[c].champChoisi = catalogue.tables[t].champs[c].champChoisi;
+  rapport_ = rapport;
+  return rapport;
+}
+
+RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script, const std::filesystem::path& sortie,
+                                             const ReglagesAnalyse& analyse, const Selection& selection,
+                                             const ReglagesDates& dates, Observateur& observateur,
+                                             const std::function<void(const std::vector<std::string>&)>& verifier) {
+  Catalogue catalogue;
+  RapportPasse rapport;
+  SortieScript fSortie(sortie);
+  fSortie.Ouvrir();
+  SourceScript source(script);
+  ParametresLecture parametres;
+  parametres.cataloguer = true;
+  parametres.ecrire = true;
+  parametres.horodatages = analyse.horodatages;
+  parametres.selection = &selection;
+  ResultatParcours r = Parcourir(source, &fSortie, catalogue, parametres, dates, rapport, observateur);
+  if (DefinieApres(catalogue, r) && source.Relisible()) {
+    // Un INSERT nommait une table définie plus loin : la sortie est refaite, catalogue complet.
+    fSortie.Abandonner();
+    AnalyserCreate(script, analyse, dates, observateur, false);
+    if (verifier) verifier(champs_);
+    if (champs_.empty()) return rapport_ = RapportPasse{};
+    return MettreAJour(script, sortie, selection, dates, observateur);
+  }
+  const std::vector<std::string> champs = catalogue.EntreesChamps();
+  if (verifier) verifier(champs);
+  if (champs.empty()) {
+    fSortie.Abandonner();
+  } else {
+    fSortie.Valider();
+  }
+  Adopter(std::move(catalogue));
+  insertTrouve_ = r.insertTrouve;
+  intervallesPrets_ = false;
+  rapport_ = rapport;
+  return rapport;
+}
+
+}  // namespace morvelle

@@ -1,0 +1,27 @@
+// Une lecture complète d'un script : le lexeur et le lecteur d'instructions sur une fenêtre de
+// lecture, la sortie écrite au fil de l'eau quand il y en a une.
+#pragma once
+
+#include "moteur/dates/ReglagesDates.h"
+#include "moteur/sql/LecteurScript.h"
+
+namespace morvelle {
+
+class Catalogue;
+class Observateur;
+class SortieScript;
+class SourceScript;
+struct RapportPasse;
+
+struct ResultatParcours {
+  bool insertTrouve = false;
+  bool tableInconnueVue = false;  // un INSERT a nommé une table qu'on ne connaissait pas encore
+  std::vector<std::string> tablesInconnues;
+};
+
+// Lève ErreurFichier et Interruption ; la sortie est alors laissée à l'appelant, qui l'abandonne.
+ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue& catalogue,
+                           const ParametresLecture& parametres, const ReglagesDates& dates, RapportPasse& rapport,
+                           Observateur& observateur);
+
+}  // namespace morvelle

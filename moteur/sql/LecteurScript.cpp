@@ -1,0 +1,619 @@
+#include "moteur/sql/LecteurScript.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "moteur/fichiers/TamponSortie.h"
+#include "moteur/passes/RapportPasse.h"
+#include "moteur/passes/Selection.h"
+#include "moteur/sql/Lexeur.h"
+#include "moteur/texte/Texte.h"
+
+namespace morvelle {
+
+namespace {
+
+// Au-delà, le texte d'une valeur non convertie est coupé dans le compte rendu.
+constexpr std::size_t longueurRapportMax = 1024;
+
+bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctuation && j.octet == c; }
+
+}  // namespace
+
+LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& catalogue,
+                             const ParametresLecture& parametres, const ReglagesDates& dates, RapportPasse& rapport)
+    : lex_(lexeur),
+      sortie_(sortie),
+      catalogue_(catalogue),
+      param_(parametres),
+      convertisseur_(dates),
+      rapport_(rapport) {
+  nouveau_.reserve(64);
+}
+
+bool LecteurScript::Avancer() {
+  for (;;) {
+    const Jeton j = lex_.Suivant();
+    if (j.type == TypeJeton::attente) return false;
+    Traiter(j);
+    if (j.type == TypeJeton::finTexte) return true;
+  }
+}
+
+void LecteurScript::Compter(const Jeton& j) {
+  switch (j.type) {
+    case TypeJeton::ponctuation:
+      if (j.octet == '(') {
+        ++nbOuvr_;
+        if (valuesVu_) parentheseApresValues_ = true;
+      } else if (j.octet == ')') {
+        ++nbFerm_;
+      }
+      dernier_ = j.octet;
+      break;
+    case TypeJeton::commentaire:
+      if (j.octet == '*') dernier_ = '/';
+      break;
+    case TypeJeton::finLigne:
+    case TypeJeton::finTexte:
+      break;
+    default:
+      dernier_ = 'x';
+      break;
+  }
+}
+
+// Fin d'une instruction INSERT : un « ; » hors des parenthèses, ou une fin de ligne hors chaîne
+// après « ; », ou après des parenthèses équilibrées dont une est venue après VALUES, sauf si la
+// ligne finit par une virgule (une rangée par ligne).
+bool LecteurScript::FinInsert(const Jeton& j) const {
+  if (j.type == TypeJeton::finTexte) return true;
+  if (EstPonctuation(j, ';')) return nbOuvr_ <= nbFerm_;
+  if (j.type != TypeJeton::finLigne) return false;
+  if (dernier_ == ';') return true;
+  return nbOuvr_ == nbFerm_ && parentheseApresValues_ && dernier_ != ',';
+}
+
+// Fin d'une définition : un « ; », ou une fin de ligne où les parenthèses s'équilibrent.
+bool LecteurScript::FinCreate(const Jeton& j) const {
+  if (j.type == TypeJeton::finTexte) return true;
+  if (EstPonctuation(j, ';')) return true;
+  if (j.type != TypeJeton::finLigne) return false;
+  return (nbOuvr_ > 0 && nbOuvr_ == nbFerm_) || dernier_ == ';';
+}
+
+void LecteurScript::Terminer() {
+  if (champValeur_ >= 0) FinirValeur(false);
+  etat_ = Etat::entre;
+  lex_.FixerBrut(false);
+}
+
+void LecteurScript::Traiter(const Jeton& j) {
+  switch (etat_) {
+    case Etat::entre:
+      if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
+          EstPonctuation(j, ';'))
+        return;
+      Commencer(j);
+      return;
+    case Etat::autre:
+      if (j.type == TypeJeton::finLigne || EstPonctuation(j, ';')) etat_ = Etat::entre;
+      return;
+    case Etat::reglage:
+      TraiterReglage(j);
+      return;
+    case Etat::createTete:
+    case Etat::createNom:
+    case Etat::createItems:
+      TraiterCreate(j);
+      return;
+    case Etat::copieTete:
+    case Etat::copieListe:
+    case Etat::copieAvantDonnees:
+    case Etat::copieDonnees:
+      TraiterCopie(j);
+      return;
+    default:
+      TraiterInsert(j);
+      return;
+  }
+}
+
+void LecteurScript::Commencer(const Jeton& j) {
+  nbOuvr_ = nbFerm_ = 0;
+  dernier_ = 0;
+  valuesVu_ = parentheseApresValues_ = false;
+  etat_ = Etat::autre;
+  dernier_ = 'x';
+  if (j.type != TypeJeton::mot) {
+    Compter(j);
+    return;
+  }
+  const std::string_view mot = lex_.Texte(j);
+  const char c = Majuscule(mot[0]);
+  if (c == 'I' && CommencePar(mot, "INSERT")) {
+    etat_ = Etat::insertTete;
+  } else if (c == 'R' && EgalSansCasse(mot, "REPLACE")) {
+    etat_ = Etat::insertTete;
+  } else if (c == 'C' && EgalSansCasse(mot, "CREATE")) {
+    etat_ = Etat::createTete;
+    return;
+  } else if (c == 'C' && EgalSansCasse(mot, "COPY")) {
+    etat_ = Etat::copieTete;
+    etapeCopie_ = 0;
+    groupe_.clear();
+    table_ = -1;
+    liste_ = false;
+    lienVal_.assign(1, -1);
+    return;
+  } else if (c == 'S' && EgalSansCasse(mot, "SET")) {
+    etat_ = Etat::reglage;
+    cleReglageVue_ = false;
+    return;
+  } else if (c == 'P' && EgalSansCasse(mot, "PRAGMA")) {
+    // sqlite3 : une barre oblique inverse est un caractère ordinaire.
+    lex_.FixerAntislash(false);
+    return;
+  } else {
+    return;
+  }
+  // INSERT ou REPLACE
+  insertTrouve_ = true;
+  lex_.FixerBrut(true);
+  profondeur_ = 0;
+  groupe_.clear();
+  table_ = -1;
+  liste_ = listeVue_ = false;
+  lienVal_.assign(1, -1);
+}
+
+void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
+  const std::string_view texte = lex_.EnMemoire(j) ? lex_.Texte(j) : std::string_view{};
+  if (j.colle && j.debut == finGroupe_ && !groupe.empty())
+    groupe.append(texte);
+  else
+    groupe.assign(texte);
+  finGroupe_ = j.fin;
+}
+
+void LecteurScript::ChercherTable(const std::string& nom) {
+  table_ = -1;
+  if (nom.empty()) return;
+  const std::string cle = CleNom(nom);
+  const TableDate* t = catalogue_.ChercherTable(cle);
+  if (t != nullptr) {
+    table_ = static_cast<int>(t - catalogue_.tables.data());
+    return;
+  }
+  if (param_.cataloguer && std::find(tablesInconnues_.begin(), tablesInconnues_.end(), cle) == tablesInconnues_.end())
+    tablesInconnues_.push_back(cle);
+}
+
+void LecteurScript::AjouterColonne(const std::string& element) {
+  int c = -1;
+  if (table_ >= 0) {
+    const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+    c = table.ChercherChamp(CleNom(element));
+    if (c >= 0 && param_.ecrire && !table.champs[static_cast<std::size_t>(c)].champChoisi) c = -1;
+  }
+  lienVal_.push_back(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SET standard_conforming_strings = on|off
+
+void LecteurScript::TraiterReglage(const Jeton& j) {
+  if (j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte || EstPonctuation(j, ';')) {
+    etat_ = Etat::entre;
+    return;
+  }
+  if ((j.type != TypeJeton::mot && j.type != TypeJeton::chaine) || !lex_.EnMemoire(j)) return;
+  std::string_view mot = lex_.Texte(j);
+  if (j.type == TypeJeton::chaine && mot.size() >= 2) mot = mot.substr(1, mot.size() - 2);
+  if (!cleReglageVue_) {
+    cleReglageVue_ = EgalSansCasse(mot, "STANDARD_CONFORMING_STRINGS");
+    return;
+  }
+  // PostgreSQL : avec les chaînes conformes, 'C:\' est une chaîne complète.
+  if (EgalSansCasse(mot, "ON"))
+    lex_.FixerAntislash(false);
+  else if (EgalSansCasse(mot, "OFF"))
+    lex_.FixerAntislash(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CREATE … TABLE nom (élément, …)
+
+void LecteurScript::TraiterCreate(const Jeton& j) {
+  Compter(j);
+  const bool fin = FinCreate(j);
+  switch (etat_) {
+    case Etat::createTete:
+      // TABLE doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE, CREATE OR REPLACE TABLE).
+      if (j.type == TypeJeton::finLigne) {
+        etat_ = Etat::entre;
+        return;
+      }
+      if (j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "TABLE")) {
+        etat_ = Etat::createNom;
+        motsIfNotExists_ = 0;
+        groupe_.clear();
+        nomTable_.clear();
+      }
+      break;
+    case Etat::createNom:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (groupe_.empty()) {
+        // IF NOT EXISTS précède le nom.
+        static constexpr std::string_view motsIf[] = {"IF", "NOT", "EXISTS"};
+        if (motsIfNotExists_ < 3 && j.type == TypeJeton::mot &&
+            EgalSansCasse(lex_.Texte(j), motsIf[motsIfNotExists_])) {
+          ++motsIfNotExists_;
+          break;
+        }
+        if (EstPonctuation(j, '(') || fin) {
+          nomTable_.clear();
+        } else {
+          Grouper(j, groupe_);
+          break;
+        }
+      } else if (j.colle && j.debut == finGroupe_ && !EstPonctuation(j, '(') && !fin) {
+        Grouper(j, groupe_);
+        break;
+      }
+      nomTable_ = groupe_;
+      etat_ = Etat::createItems;
+      item_ = Item::avant;
+      tableEnregistree_ = false;
+      rang_ = 0;
+      [[fallthrough]];
+    case Etat::createItems:
+      if (!param_.cataloguer) break;
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte) break;
+      if (item_ == Item::nom) {
+        if (j.colle && j.debut == finGroupe_) {
+          Grouper(j, element_);
+          break;
+        }
+        // Le jeton qui suit le nom, après un blanc, est le type.
+        ++rang_;
+        if (!element_.empty() && j.type == TypeJeton::mot) {
+          const std::string_view type = lex_.Texte(j);
+          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
+            EnregistrerColonne();
+        }
+        item_ = Item::marche;
+        itemOuvr_ = itemFerm_ = 0;
+      }
+      if (item_ == Item::avant) {
+        if (EstPonctuation(j, '(')) break;
+        element_.clear();
+        Grouper(j, element_);
+        item_ = Item::nom;
+        break;
+      }
+      // L'élément va jusqu'à la virgule de même niveau, comptée depuis son type : la parenthèse
+      // fermante de la liste laisse le compte en déficit et mène au bout de l'instruction.
+      if (EstPonctuation(j, '('))
+        ++itemOuvr_;
+      else if (EstPonctuation(j, ')'))
+        ++itemFerm_;
+      else if (EstPonctuation(j, ',') && itemOuvr_ == itemFerm_)
+        item_ = Item::avant;
+      break;
+    default:
+      break;
+  }
+  if (fin) {
+    // Un nom suivi de la fin de l'instruction compte encore comme un élément sans type.
+    etat_ = Etat::entre;
+  }
+}
+
+void LecteurScript::EnregistrerColonne() {
+  if (!tableEnregistree_) {
+    catalogue_.EnregistrerTable(nomTable_);
+    tableEnregistree_ = true;
+  }
+  catalogue_.EnregistrerChamp(rang_, element_);
+  ChampDate& champ = catalogue_.tables.back().champs.back();
+  if (param_.selection != nullptr) {
+    const std::string entree = catalogue_.tables.back().nomTable + "." + champ.nomChamp;
+    champ.champChoisi = param_.selection->Contient(champ.entree, entree);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// INSERT / REPLACE … [ (colonnes) ] VALUES (…), (…)
+
+int LecteurScript::ChampDeValeur() const {
+  if (table_ < 0 || !(param_.relever || param_.ecrire)) return -1;
+  const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+  const auto n = static_cast<std::size_t>(numValeur_);
+  if (liste_) return n < lienVal_.size() ? lienVal_[n] : -1;
+  const int c = table.ChampAuRang(n);
+  if (c >= 0 && param_.ecrire && !table.champs[static_cast<std::size_t>(c)].champChoisi) return -1;
+  return c;
+}
+
+void LecteurScript::CommencerValeur() {
+  ++numValeur_;
+  valeurCommencee_ = false;
+  profondeurValeur_ = 0;
+  champValeur_ = ChampDeValeur();
+  if (champValeur_ < 0) return;
+  // La valeur peut être remplacée : ses octets restent en mémoire, et les fins de ligne qui la
+  // suivent attendent qu'elle soit écrite.
+  lex_.Epingler();
+  if (sortie_ != nullptr) sortie_->Retenir(lex_.position());
+}
+
+void LecteurScript::FinirValeur(bool finTexte) {
+  const int c = champValeur_;
+  champValeur_ = -1;
+  if (c < 0) return;
+  if (valeurCommencee_) {
+    Convertir(c, debutValeur_, finValeur_, ligneValeur_);
+  } else if (!finTexte) {
+    // Une valeur vide n'est pas une date ; le texte fini après une virgule n'est pas une valeur.
+    Convertir(c, lex_.position(), lex_.position(), lex_.numLigne());
+  }
+  if (sortie_ != nullptr) sortie_->Relacher();
+  lex_.Liberer();
+}
+
+void LecteurScript::AbandonnerValeur() {
+  const int c = champValeur_;
+  if (c < 0) return;
+  champValeur_ = -1;
+  const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
+  const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
+  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.numLigne());
+  if (sortie_ != nullptr) sortie_->Relacher();
+  lex_.Liberer();
+}
+
+void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne) {
+  ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
+  const std::string_view texte = lex_.Texte(debut, fin);
+  LectureDate r;
+  if (param_.ecrire) {
+    r = convertisseur_.Decaler(texte, nouveau_);
+    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
+  } else {
+    r = convertisseur_.Lire(texte);
+  }
+  if (!r.plausible) rapport_.formatPlausible = false;
+  if (r.etat == LectureDate::Etat::valide) {
+    if (param_.relever) champ.Relever(r.jours);
+    if (param_.ecrire) rapport_.dateValideVue = true;
+    if (param_.releverEcrites) champ.Relever(r.change ? convertisseur_.Lire(nouveau_).jours : r.jours);
+  } else if (r.etat == LectureDate::Etat::invalide) {
+    Signaler(c, texte, ligne);
+  }
+}
+
+void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
+  const ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
+  rapport_.datesValides = false;
+  ++rapport_.nbNonConverties;
+  if (rapport_.nonConverties.size() >= RapportPasse::nbNonConvertiesGardees) return;
+  ValeurNonConvertie v;
+  v.ligne = ligne;
+  v.champ = champ.entree;
+  v.texte = texte.substr(0, longueurRapportMax);
+  if (texte.size() > longueurRapportMax) v.texte += "\u2026";
+  rapport_.nonConverties.push_back(std::move(v));
+}
+
+void LecteurScript::TraiterInsert(const Jeton& j) {
+  Compter(j);
+  const bool fin = FinInsert(j);
+  switch (etat_) {
+    case Etat::insertTete:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (EstPonctuation(j, '(')) {
+        if (profondeur_++ == 0 && !listeVue_) {
+          // La première « ( » avant VALUES ouvre la liste des colonnes ; le nom est juste avant.
+          ChercherTable(groupe_);
+          liste_ = listeVue_ = true;
+          etat_ = Etat::insertListe;
+          element_.clear();
+          finGroupe_ = j.fin;
+        }
+        break;
+      }
+      if (EstPonctuation(j, ')')) {
+        --profondeur_;
+        break;
+      }
+      if (profondeur_ == 0 && j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "VALUES")) {
+        valuesVu_ = true;
+        if (!listeVue_) ChercherTable(groupe_);
+        etat_ = Etat::insertAvantRangee;
+        break;
+      }
+      if (profondeur_ == 0 && !listeVue_) Grouper(j, groupe_);
+      break;
+    case Etat::insertListe:
+      if (j.type == TypeJeton::commentaire) break;
+      if (j.type == TypeJeton::finLigne) break;
+      if (profondeur_ == 1 && (EstPonctuation(j, ',') || EstPonctuation(j, ')'))) {
+        AjouterColonne(element_);
+        element_.clear();
+        if (EstPonctuation(j, ')')) {
+          profondeur_ = 0;
+          etat_ = Etat::insertTete;
+        }
+        break;
+      }
+      if (EstPonctuation(j, '(')) ++profondeur_;
+      if (EstPonctuation(j, ')')) --profondeur_;
+      // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
+      if (!element_.empty() && !j.colle) element_.push_back(' ');
+      if (lex_.EnMemoire(j)) element_.append(lex_.Texte(j));
+      break;
+    case Etat::insertAvantRangee:
+      if (EstPonctuation(j, '(')) {
+        etat_ = Etat::insertRangee;
+        numValeur_ = 0;
+        CommencerValeur();
+      }
+      break;
+    case Etat::insertRangee:
+      if (j.type == TypeJeton::finTexte) {
+        FinirValeur(true);
+        break;
+      }
+      if (j.type == TypeJeton::finLigne) break;
+      if (j.type == TypeJeton::ponctuation && profondeurValeur_ == 0 && (j.octet == ',' || j.octet == ')')) {
+        FinirValeur(false);
+        if (j.octet == ',') {
+          if (fin) break;
+          CommencerValeur();
+        } else {
+          etat_ = Etat::insertApresRangee;
+        }
+        break;
+      }
+      if (j.type == TypeJeton::ponctuation) {
+        if (j.octet == '(') {
+          ++profondeurValeur_;
+        } else if ((j.octet == ')' || j.octet == ']') && profondeurValeur_ > 0) {
+          --profondeurValeur_;
+        }
+      }
+      if (j.type == TypeJeton::commentaire && !valeurCommencee_) break;
+      if (champValeur_ >= 0) {
+        if (!valeurCommencee_) {
+          valeurCommencee_ = true;
+          debutValeur_ = j.debut;
+          ligneValeur_ = j.ligne;
+        }
+        finValeur_ = j.fin;
+      }
+      break;
+    case Etat::insertApresRangee:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      etat_ = EstPonctuation(j, ',') ? Etat::insertEntreRangees : Etat::insertReste;
+      break;
+    case Etat::insertEntreRangees:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (EstPonctuation(j, '(')) {
+        etat_ = Etat::insertRangee;
+        numValeur_ = 0;
+        CommencerValeur();
+      } else {
+        etat_ = Etat::insertReste;
+      }
+      break;
+    default:
+      break;
+  }
+  if (fin) Terminer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// COPY [schéma.]table [(colonnes)] FROM stdin; puis une rangée par ligne jusqu'à « \. »
+
+void LecteurScript::TraiterCopie(const Jeton& j) {
+  if (etat_ == Etat::copieDonnees) {
+    switch (j.type) {
+      case TypeJeton::champ: {
+        ++numValeur_;
+        const int c = ChampDeValeur();
+        if (c >= 0 && lex_.EnMemoire(j)) {
+          const std::string_view texte = lex_.Texte(j);
+          // Le champ entier est la valeur ; \N est NULL. Un CR dans le champ (le lexeur l'écarte
+          // déjà de la sortie) est un défaut de la ligne : la valeur reste telle quelle.
+          if (texte.find('\r') != std::string_view::npos)
+            Signaler(c, texte, j.ligne);
+          else if (texte != "\\N")
+            Convertir(c, j.debut, j.fin, j.ligne);
+        }
+        if (j.octet != '\t') numValeur_ = 1 << 30;  // plus de champ sur cette ligne
+        break;
+      }
+      case TypeJeton::finLigne:
+        numValeur_ = 0;
+        break;
+      case TypeJeton::finCopie:
+      case TypeJeton::finTexte:
+        etat_ = Etat::autre;  // la fin de la ligne « \. » termine l'instruction
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (etat_ == Etat::copieAvantDonnees) {
+    if (j.type == TypeJeton::finLigne) {
+      lex_.CommencerCopie();
+      etat_ = Etat::copieDonnees;
+      numValeur_ = 0;
+    } else if (j.type == TypeJeton::finTexte) {
+      etat_ = Etat::entre;
+    }
+    return;
+  }
+  if (j.type == TypeJeton::commentaire) return;
+  const bool fin = j.type == TypeJeton::finTexte || j.type == TypeJeton::finLigne || EstPonctuation(j, ';');
+  if (fin) {
+    if (etapeCopie_ == 0) ChercherTable(groupe_);
+    etat_ = Etat::entre;
+    if (etapeCopie_ == 3 && j.type != TypeJeton::finTexte) {
+      insertTrouve_ = true;
+      if (j.type == TypeJeton::finLigne) {
+        lex_.CommencerCopie();
+        etat_ = Etat::copieDonnees;
+        numValeur_ = 0;
+      } else {
+        etat_ = Etat::copieAvantDonnees;
+      }
+    }
+    return;
+  }
+  if (etat_ == Etat::copieListe) {
+    if (profondeur_ == 1 && (EstPonctuation(j, ',') || EstPonctuation(j, ')'))) {
+      AjouterColonne(element_);
+      element_.clear();
+      if (EstPonctuation(j, ')')) {
+        profondeur_ = 0;
+        etat_ = Etat::copieTete;
+      }
+      return;
+    }
+    if (EstPonctuation(j, '(')) ++profondeur_;
+    if (EstPonctuation(j, ')')) --profondeur_;
+    if (!element_.empty() && !j.colle) element_.push_back(' ');
+    if (lex_.EnMemoire(j)) element_.append(lex_.Texte(j));
+    return;
+  }
+  switch (etapeCopie_) {
+    case 0:
+      if (!EstPonctuation(j, '(') && (groupe_.empty() || (j.colle && j.debut == finGroupe_))) {
+        Grouper(j, groupe_);
+        return;
+      }
+      ChercherTable(groupe_);
+      etapeCopie_ = 1;
+      [[fallthrough]];
+    case 1:
+      if (EstPonctuation(j, '(') && !liste_) {
+        liste_ = true;
+        etat_ = Etat::copieListe;
+        profondeur_ = 1;
+        element_.clear();
+      } else if (j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "FROM")) {
+        etapeCopie_ = 2;
+      }
+      return;
+    case 2:
+      etapeCopie_ = j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "STDIN") ? 3 : 4;
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace morvelle

@@ -1,0 +1,147 @@
+// Lecture des instructions d'un script à partir des jetons du lexeur : définitions de tables
+// (catalogue des colonnes date), INSERT et REPLACE (valeurs de chaque rangée), blocs COPY,
+// réglages du dialecte. Les valeurs des colonnes date qui prennent part au parcours sont relevées
+// ou décalées au fil de la lecture ; rien d'autre du texte n'est touché.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "moteur/dates/ConvertisseurDate.h"
+#include "moteur/sql/Catalogue.h"
+#include "moteur/sql/Jeton.h"
+
+namespace morvelle {
+
+class Lexeur;
+class TamponSortie;
+struct RapportPasse;
+struct Selection;
+
+struct ParametresLecture {
+  bool cataloguer = false;   // les définitions entrent au catalogue à mesure qu'elles viennent
+  bool relever = false;      // relevé des intervalles
+  bool ecrire = false;       // mise à jour : les dates choisies sont décalées dans la sortie
+  bool releverEcrites = false;  // mise à jour : relevé des dates telles qu'écrites
+  bool horodatages = false;  // les colonnes TIMESTAMP… sont des colonnes date
+  const Selection* selection = nullptr;  // choix des champs catalogués en route
+};
+
+class LecteurScript {
+ public:
+  LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& catalogue, const ParametresLecture& parametres,
+                const ReglagesDates& dates, RapportPasse& rapport);
+
+  // Lit les jetons jusqu'à ce que le lexeur attende la suite du script (faux) ou jusqu'à la fin
+  // du texte (vrai).
+  bool Avancer();
+
+  // La valeur en cours est trop longue pour être une date : elle n'est plus retenue en mémoire
+  // et reste telle quelle.
+  void AbandonnerValeur();
+
+  bool insertTrouve() const { return insertTrouve_; }
+  // Un INSERT a nommé une table inconnue à ce moment : elle peut être définie plus loin.
+  bool tableInconnueVue() const { return !tablesInconnues_.empty(); }
+  const std::vector<std::string>& tablesInconnues() const { return tablesInconnues_; }
+
+ private:
+  enum class Etat : std::uint8_t {
+    entre,
+    autre,
+    reglage,
+    createTete,
+    createNom,
+    createItems,
+    insertTete,
+    insertListe,
+    insertAvantRangee,
+    insertRangee,
+    insertApresRangee,
+    insertEntreRangees,
+    insertReste,
+    copieTete,
+    copieListe,
+    copieAvantDonnees,
+    copieDonnees,
+  };
+
+  void Traiter(const Jeton& j);
+  void Commencer(const Jeton& j);
+  void Terminer();
+  // Parenthèses et dernier octet de la ligne, pour les règles de fin d'instruction.
+  void Compter(const Jeton& j);
+  bool FinInsert(const Jeton& j) const;
+  bool FinCreate(const Jeton& j) const;
+
+  void TraiterCreate(const Jeton& j);
+  void TraiterInsert(const Jeton& j);
+  void TraiterCopie(const Jeton& j);
+  void TraiterReglage(const Jeton& j);
+
+  // Groupe de jetons collés : un nom tel que « public.t » ou « "a"."b" ».
+  void Grouper(const Jeton& j, std::string& groupe);
+  void ChercherTable(const std::string& nom);
+  void AjouterColonne(const std::string& element);
+  int ChampDeValeur() const;
+  void CommencerValeur();
+  void FinirValeur(bool finTexte);
+  void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne);
+  void Signaler(int c, std::string_view texte, long ligne);
+  void EnregistrerColonne();
+
+  Lexeur& lex_;
+  TamponSortie* sortie_;
+  Catalogue& catalogue_;
+  ParametresLecture param_;
+  ConvertisseurDate convertisseur_;
+  RapportPasse& rapport_;
+  bool insertTrouve_ = false;
+  std::vector<std::string> tablesInconnues_;
+
+  Etat etat_ = Etat::entre;
+  // Instruction en cours
+  long nbOuvr_ = 0;
+  long nbFerm_ = 0;
+  char dernier_ = 0;  // dernier octet significatif de la ligne (hors commentaire --)
+  bool valuesVu_ = false;
+  bool parentheseApresValues_ = false;
+  int profondeur_ = 0;
+  std::string groupe_;       // nom en cours de lecture
+  std::uint64_t finGroupe_ = 0;
+  std::string element_;      // élément en cours d'une liste de colonnes
+
+  // Définition de table
+  enum class Item : std::uint8_t { avant, nom, marche } item_ = Item::avant;
+  int motsIfNotExists_ = 0;
+  std::string nomTable_;
+  bool tableEnregistree_ = false;
+  int rang_ = 0;
+  long itemOuvr_ = 0;
+  long itemFerm_ = 0;
+
+  // INSERT / COPY : table et correspondance des valeurs
+  int table_ = -1;
+  bool liste_ = false;
+  bool listeVue_ = false;
+  std::vector<int> lienVal_;  // lienVal_[n] : colonne date de la valeur n (à partir de 1), ou -1
+  int numValeur_ = 0;
+  int champValeur_ = -1;
+  int profondeurValeur_ = 0;
+  bool valeurCommencee_ = false;
+  std::uint64_t debutValeur_ = 0;
+  std::uint64_t finValeur_ = 0;
+  long ligneValeur_ = 0;
+  std::string nouveau_;
+
+  // COPY
+  int etapeCopie_ = 0;  // 0 nom, 1 après le nom, 2 FROM vu, 3 STDIN vu
+  bool champSuivantTab_ = false;
+
+  // SET : standard_conforming_strings
+  bool cleReglageVue_ = false;
+};
+
+}  // namespace morvelle

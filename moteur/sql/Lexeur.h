@@ -1,0 +1,115 @@
+// Le seul endroit qui connaît les règles lexicales du SQL telles que Morvelle les lit : chaînes
+// ('…' avec '' et, selon le dialecte, les échappements par barre oblique inverse), valeurs et
+// identifiants cités ("…", `…`, […]), commentaires -- et /* */, ponctuation, fins de ligne, et
+// les lignes de données d'un bloc COPY. Il applique aussi les règles de lignes au texte qui sort :
+// LF ou CR LF finissent une ligne écrite CR LF, un CR hors des chaînes disparaît, un Ctrl-Z en
+// tête de ligne termine le texte. Chaque octet n'est lu qu'une fois : l'intérieur des chaînes et
+// des commentaires se saute par blocs de seize octets.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "moteur/fichiers/TamponLecture.h"
+#include "moteur/sql/Jeton.h"
+
+namespace morvelle {
+
+class TamponSortie;
+
+class Lexeur {
+ public:
+  // `sortie` est nul quand rien ne s'écrit (analyse, relevé).
+  Lexeur(TamponLecture& entree, TamponSortie* sortie) : entree_(entree), sortie_(sortie) {}
+
+  // Jeton suivant ; `attente` quand il faut d'abord remplir la fenêtre de lecture.
+  Jeton Suivant();
+
+  // Une barre oblique inverse échappe l'octet qui la suit dans une chaîne '…'.
+  void FixerAntislash(bool oui) { antislash_ = oui; }
+  bool antislash() const { return antislash_; }
+  // Les sauts de ligne et CR d'une chaîne ou d'une valeur citée sont des données, gardés tels
+  // quels (instructions INSERT) ; ailleurs ils suivent les règles de lignes.
+  void FixerBrut(bool oui) { brut_ = oui; }
+  // Lignes de données d'un bloc COPY, à partir de la ligne suivante.
+  void CommencerCopie() { copie_ = true; }
+  bool enCopie() const { return copie_; }
+
+  // Retient les octets à partir de la position courante jusqu'à Liberer() : une valeur qui peut
+  // être remplacée doit rester en mémoire jusqu'à sa fin.
+  void Epingler() { epingle_ = pos_; }
+  void Liberer() { epingle_ = aucune; }
+  bool epingle() const { return epingle_ != aucune; }
+
+  // Le jeton courant peut reprendre à `pos` sans autre effet : sert à passer d'un coup une tête
+  // d'instruction déjà lue, qui ne contient ni fin de ligne, ni CR, ni chaîne, ni commentaire.
+  void Sauter(std::uint64_t pos) { pos_ = precFin_ = pos; }
+
+  std::uint64_t position() const { return pos_; }
+  long numLigne() const { return numLigne_; }
+  // Premier octet dont le lexeur a encore besoin (jeton en cours, épingle).
+  std::uint64_t retenue() const {
+    std::uint64_t r = pos_;
+    if (partiel_ != Partiel::aucun && pos_ - enCours_.debut < longueurRetenueMax) r = enCours_.debut;
+    return epingle_ < r ? epingle_ : r;
+  }
+  // Le texte s'arrête sur une ligne commencée (sans fin de ligne) : elle sort avec CR LF.
+  bool derniereLigneOuverte() const { return !arrete_ && pos_ > debutLignePos_; }
+
+  // Octets du jeton (ou de tout intervalle encore en mémoire).
+  std::string_view Texte(std::uint64_t debut, std::uint64_t fin) const {
+    return {entree_.Adresse(debut), static_cast<std::size_t>(fin - debut)};
+  }
+  std::string_view Texte(const Jeton& j) const { return Texte(j.debut, j.fin); }
+  bool EnMemoire(const Jeton& j) const { return j.debut >= entree_.base(); }
+
+ private:
+  static constexpr std::uint64_t aucune = ~std::uint64_t{0};
+  // Au-delà, un mot ou un nom cité n'est plus retenu en entier : il sort en morceaux.
+  static constexpr std::uint64_t longueurRetenueMax = 1 << 16;
+
+  enum class Partiel : std::uint8_t { aucun, chaine, commentaireLigne, commentaireBloc };
+
+  Jeton Emettre(TypeJeton type, std::uint64_t debut, std::uint64_t fin, char octet = 0, bool ferme = true);
+  Jeton Attente() { return Jeton{TypeJeton::attente}; }
+  Jeton FinTexte();
+  bool Fin() const { return pos_ >= entree_.fin(); }
+  char Octet(std::uint64_t pos) const { return *entree_.Adresse(pos); }
+
+  // Reprend le jeton long en cours ; faux quand il faut lire plus loin.
+  bool Poursuivre(Jeton& j);
+  bool PoursuivreChaine(Jeton& j);
+  bool PoursuivreCommentaireLigne(Jeton& j);
+  bool PoursuivreCommentaireBloc(Jeton& j);
+  // LF à `pos_` dans une chaîne ou un commentaire ; faux quand il faut voir l'octet suivant.
+  bool SautDeLigne(bool donnee);
+  // Tête de ligne : un Ctrl-Z (après d'éventuels CR écartés) y termine le texte. Faux quand il
+  // faut lire plus loin.
+  bool VerifierDebutLigne();
+  void CompterLigne(std::uint64_t posLF);
+
+  Jeton SuivantCopie();
+
+  TamponLecture& entree_;
+  TamponSortie* sortie_;
+  std::uint64_t pos_ = 0;
+  std::uint64_t precFin_ = 0;
+  std::uint64_t epingle_ = aucune;
+  std::uint64_t debutLignePos_ = 0;
+  long numLigne_ = 1;
+  bool antislash_ = true;
+  bool brut_ = false;
+  bool copie_ = false;
+  bool debutLigne_ = true;
+  bool arrete_ = false;
+  bool fini_ = false;
+
+  Partiel partiel_ = Partiel::aucun;
+  Jeton enCours_;
+  char quote_ = 0;
+  bool echappements_ = false;
+  bool donnees_ = false;  // sauts de ligne de la chaîne en cours gardés comme données
+  bool echappe_ = false;
+};
+
+}  // namespace morvelle
