@@ -1,9 +1,8 @@
 #include "interface/BoiteMessage.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
 #include <QWidget>
+
+#include "interface/BoiteCentree.h"
 
 namespace morvelle {
 
@@ -19,13 +18,10 @@ BoiteMessage::Intercepteur& intercepteur() {
 void BoiteMessage::Intercepter(Intercepteur nouveau) { intercepteur() = std::move(nouveau); }
 
 std::unique_ptr<QMessageBox> BoiteMessage::Construire(Genre genre, const QString& texte, QWidget* parent) {
-  auto boite = std::make_unique<QMessageBox>(genre == Genre::erreur ? QMessageBox::Critical : QMessageBox::NoIcon,
-                                             QStringLiteral("Morvelle"), texte, QMessageBox::Ok, parent);
+  // Centrée sur l'écran et non sur la fenêtre.
+  auto boite = std::make_unique<BoiteCentree>(genre == Genre::erreur ? QMessageBox::Critical : QMessageBox::NoIcon,
+                                              QStringLiteral("Morvelle"), texte, QMessageBox::Ok, parent);
   boite->setTextFormat(Qt::PlainText);
-  // Centrée sur l'écran et non sur la fenêtre : Qt ne replace pas une boîte déjà placée.
-  boite->adjustSize();
-  QScreen* ecran = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  if (ecran != nullptr) boite->move(ecran->availableGeometry().center() - boite->rect().center());
   return boite;
 }
 

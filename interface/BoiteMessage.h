@@ -29,7 +29,7 @@ class BoiteMessage {
   // Un intercepteur vide rend les vraies boîtes.
   static void Intercepter(Intercepteur intercepteur);
 
-  // La boîte telle que Montrer l'affiche, centrée sur l'écran.
+  // La boîte telle que Montrer l'affiche ; centrée sur l'écran quand elle se montre.
   static std::unique_ptr<QMessageBox> Construire(Genre genre, const QString& texte, QWidget* parent);
 };
 

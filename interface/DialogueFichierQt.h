@@ -27,7 +27,8 @@ class DialogueFichierQt : public DialogueFichier {
   void FixerTitre(const QString& titre) override { titre_ = titre; }
   bool Executer() override;
   QString nomFichier() const override { return nom_; }
-  void FixerNomFichier(const QString& nom) override { nom_ = nom; }
+  // Un nom relatif se lit depuis le dossier courant.
+  void FixerNomFichier(const QString& nom) override;
   QString filtre() const override { return filtre_; }
 
   // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -17,7 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
@@ -30,13 +33,10 @@
 #include "insertions/ParamDates.h"
 #include "interface/BoiteMessage.h"
 #include "interface/ConversionTexte.h"
+#include "interface/Demarrage.h"
 #include "interface/DialogueFichierQt.h"
 #include "interface/StyleCases.h"
 #include "interface/TexteIntervalle.h"
-
-// Les ressources d'une bibliothèque statique ne s'inscrivent pas seules : hors de tout espace de
-// noms, comme Q_INIT_RESOURCE l'exige.
-static void InitialiserRessources() { Q_INIT_RESOURCE(morvelle); }
 
 namespace morvelle {
 
@@ -50,6 +50,12 @@ const char* const texteChoixChamps = "Sélectionnez un ou plusieurs champs";
 const char* const titreScriptCreation = "Sélectionner le script de création des tables";
 const char* const titreScriptInserts = "Sélectionner le script comportant les insertions";
 const char* const texteMemoireInsuffisante = "Mémoire insuffisante.";
+const char* const nomProgramme = "Morvelle";
+// Tiret cadratin entouré d'espaces, comme les bureaux le mettent entre document et programme.
+const char* const separateurTitre = " — ";
+
+// Au-delà de sept chiffres, un décalage sort du calendrier quelle que soit l'unité.
+constexpr int nbChiffresNombre = 7;
 
 constexpr int largeurClient = 610;
 constexpr int hauteurClient = 350;
@@ -66,27 +72,36 @@ Controle* Placer(Controle* controle, const char* nom, int gauche, int haut, int 
 }
 
 // Les deux listes gardent la même hauteur d'entrée pour que la ligne k de l'une reste en face de
-// la ligne k de l'autre.
-QListWidgetItem* EntreeListe(const QString& texte, const QListWidget* liste) {
+// la ligne k de l'autre. Sans largeur propre, l'entrée prend celle de la liste et un texte trop
+// long s'y abrège au lieu de faire défiler la liste de côté.
+QListWidgetItem* EntreeListe(const QString& texte) {
   auto* entree = new QListWidgetItem(texte);
-  entree->setSizeHint(QSize(liste->fontMetrics().horizontalAdvance(texte) + 6, hauteurEntree));
+  entree->setSizeHint(QSize(0, hauteurEntree));
   return entree;
 }
 
+// Scripts bruts et compressés, par genre ; les mêmes dans les deux dialogues, après le genre
+// que chacun propose d'abord.
+QList<DialogueFichierQt::Filtre> FiltresScripts() {
+  return {{Texte("Script SQL (*.sql)"), QStringLiteral("*.sql")},
+          {Texte("Fichier texte (*.txt)"), QStringLiteral("*.txt")},
+          {Texte("Script SQL compressé par gzip (*.sql.gz)"), QStringLiteral("*.sql.gz")},
+          {Texte("Script SQL compressé par zstd (*.sql.zst)"), QStringLiteral("*.sql.zst")},
+          {Texte("Tous les fichiers (*)"), QStringLiteral("*")}};
+}
+
 std::unique_ptr<DialogueFichier> DialogueOuverture(QWidget* parent) {
-  return std::make_unique<DialogueFichierQt>(
-      parent, DialogueFichierQt::Mode::ouverture,
-      QList<DialogueFichierQt::Filtre>{{Texte("Fichier script (*.txt, *.sql)"), QStringLiteral("*.txt *.sql")},
-                                       {Texte("Tous les fichiers"), QStringLiteral("*")}});
+  QList<DialogueFichierQt::Filtre> filtres{
+      {Texte("Fichier script (*.sql, *.txt, *.sql.gz, *.sql.zst)"), QStringLiteral("*.sql *.txt *.sql.gz *.sql.zst")}};
+  filtres += FiltresScripts();
+  return std::make_unique<DialogueFichierQt>(parent, DialogueFichierQt::Mode::ouverture, filtres);
 }
 
 std::unique_ptr<DialogueFichier> DialogueEnregistrement(QWidget* parent) {
-  return std::make_unique<DialogueFichierQt>(
-      parent, DialogueFichierQt::Mode::enregistrement,
-      QList<DialogueFichierQt::Filtre>{{Texte("Fichier texte (*.txt)"), QStringLiteral("*.txt")},
-                                       {Texte("Script sql (*.sql)"), QStringLiteral("*.sql")},
-                                       {Texte("Tous les fichiers"), QStringLiteral("*")}},
-      QStringLiteral("txt"));
+  QList<DialogueFichierQt::Filtre> filtres = FiltresScripts();
+  filtres.move(1, 0);  // le texte d'abord, comme l'extension ajoutée à un nom qui n'en a pas
+  return std::make_unique<DialogueFichierQt>(parent, DialogueFichierQt::Mode::enregistrement, filtres,
+                                             QStringLiteral("txt"));
 }
 
 }  // namespace
@@ -104,9 +119,8 @@ TFPrinc::TFPrinc(std::unique_ptr<DialogueFichier> ouverture, std::unique_ptr<Dia
   if (!svd) svd = DialogueEnregistrement(this);
 
   setObjectName(QStringLiteral("FPrinc"));
-  setWindowTitle(QStringLiteral("Morvelle"));
-  InitialiserRessources();
-  setWindowIcon(QIcon(QStringLiteral(":/morvelle/morvelle.png")));
+  setWindowTitle(Texte(nomProgramme));
+  setWindowIcon(IconeProgramme());
   setFont(QFont(policeControles, 8));
   CreerControles();
   FixerOrdreTabulation();
@@ -146,10 +160,17 @@ void TFPrinc::CreerControles() {
   lesCh = Placer(new QListWidget(pnChamps), "lesCh", 8, 56, 185, 145);
   lesCh->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lesCh->setUniformItemSizes(true);
+  // Abrégé au milieu, un nom garde sa colonne, en fin de nom ; la bulle le montre en entier.
+  lesCh->setTextElideMode(Qt::ElideMiddle);
+  lesCh->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lesDt = Placer(new QListWidget(pnChamps), "lesDt", 192, 56, 145, 145);
   lesDt->setUniformItemSizes(true);
   lesDt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lesDt->setEnabled(false);
+  // Active pour garder la couleur du texte et défiler, mais sans choix ni clavier ; sans
+  // défilement propre vers l'entrée courante, elle ne se décale jamais seule de lesCh.
+  lesDt->setSelectionMode(QAbstractItemView::NoSelection);
+  lesDt->setFocusPolicy(Qt::NoFocus);
+  lesDt->setAutoScroll(false);
 
   const QFont signe(policeControles, 12);
   rdPlus = Placer(new QRadioButton(QStringLiteral("+"), gbDecale), "rdPlus", 24, 48, 25, 17);
@@ -168,11 +189,14 @@ void TFPrinc::CreerControles() {
   rdMoins->setFont(signe);
   rdPlus->setChecked(true);
   rdJour->setChecked(true);
+  // Sans longueur maximale, un texte collé trop long est refusé en entier par le validateur au
+  // lieu d'être tronqué en un autre nombre.
   edNombre->setMaxLength(std::numeric_limits<int>::max());
-  // Chaque caractère passe par edNombreKeyPress : pas de méthode de saisie ni de dépôt de texte
-  // qui le contourneraient.
+  // Le validateur tient toutes les entrées (frappe, collage, sélection X11, menu, dépôt) ;
+  // edNombreKeyPress écarte en amont les caractères tapés.
+  edNombre->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(nbChiffresNombre)), edNombre));
   edNombre->setAttribute(Qt::WA_InputMethodEnabled, false);
-  edNombre->setAcceptDrops(false);
   edNombre->installEventFilter(this);
 
   chkMillesime = Placer(new QCheckBox(Texte("Millésime implicite"), gbFormat), "chkMillesime", 24, 88, 105, 17);
@@ -227,7 +251,9 @@ bool TFPrinc::focusNextPrevChild(bool suivant) {
     position = (position + (suivant ? 1 : nb - 1)) % nb;
     QWidget* candidat = ordreTabulation_[static_cast<std::size_t>(position)];
     const auto* radio = qobject_cast<const QRadioButton*>(candidat);
-    if (!candidat->isVisible() || !candidat->isEnabled() || (radio != nullptr && !radio->isChecked())) continue;
+    if (!candidat->isVisible() || !candidat->isEnabled() || candidat->focusPolicy() == Qt::NoFocus ||
+        (radio != nullptr && !radio->isChecked()))
+      continue;
     candidat->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
   }
@@ -240,6 +266,16 @@ void TFPrinc::RelierEvenements() {
   connect(btSelectCrea, &QPushButton::clicked, this, &TFPrinc::btSelectCreaClick);
   connect(btFicSortie, &QPushButton::clicked, this, &TFPrinc::btFicSortieClick);
   connect(btMajDate, &QPushButton::clicked, this, &TFPrinc::btMajDateClick);
+
+  // lesCh mène : tout ce qui la fait défiler (molette, clavier, barre, choix) fait défiler lesDt.
+  // lesDt ne la mène que par ce que l'utilisateur y fait (molette, barre) : ses changements de
+  // bornes, quand le moteur la vide et la remplit, ne doivent pas ramener lesCh en haut.
+  QScrollBar* barreCh = lesCh->verticalScrollBar();
+  QScrollBar* barreDt = lesDt->verticalScrollBar();
+  connect(barreCh, &QScrollBar::valueChanged, barreDt, &QScrollBar::setValue);
+  connect(barreDt, &QScrollBar::actionTriggered, barreCh,
+          [barreCh, barreDt] { barreCh->setValue(barreDt->sliderPosition()); });
+  connect(barreDt, &QScrollBar::rangeChanged, barreDt, [barreCh, barreDt] { barreDt->setValue(barreCh->value()); });
 }
 
 // --- Exécution des gestionnaires ------------------------------------------------------------
@@ -322,10 +358,24 @@ void TFPrinc::btMajDateClick() {
 }
 
 bool TFPrinc::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet != edNombre || evenement->type() != QEvent::KeyPress) return QMainWindow::eventFilter(objet, evenement);
-  const auto* touche = static_cast<const QKeyEvent*>(evenement);
-  // Tabulation et Suppr portent un code mais ne tapent aucun caractère dans la zone.
-  switch (touche->key()) {
+  if (objet != edNombre) return QMainWindow::eventFilter(objet, evenement);
+  switch (evenement->type()) {
+    case QEvent::KeyPress:
+      return FiltrerToucheNombre(*static_cast<const QKeyEvent*>(evenement));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return FiltrerDepotNombre(*static_cast<QDropEvent*>(evenement));
+    default:
+      return QMainWindow::eventFilter(objet, evenement);
+  }
+}
+
+bool TFPrinc::FiltrerToucheNombre(const QKeyEvent& touche) {
+  // Tabulation et Suppr portent un code mais ne tapent aucun caractère dans la zone ; un
+  // raccourci (Ctrl+A, Ctrl+V, Maj+Inser…) ne tape rien non plus, et ce qu'il colle passe par le
+  // validateur.
+  switch (touche.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:
@@ -333,11 +383,36 @@ bool TFPrinc::eventFilter(QObject* objet, QEvent* evenement) {
     default:
       break;
   }
-  for (QChar car : touche->text()) {
+  if (touche.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  for (QChar car : touche.text()) {
+    if (!car.isPrint()) continue;  // retour arrière, Entrée, Échap : rien d'écrit
     edNombreKeyPress(car);
     if (car.isNull()) return true;
   }
   return false;
+}
+
+bool TFPrinc::FiltrerDepotNombre(QDropEvent& depot) {
+  const QMimeData* donnees = depot.mimeData();
+  // Un script déposé sur la zone l'est sur la fenêtre : la zone ne le prend pas pour du texte.
+  if (donnees->hasUrls()) {
+    if (depot.type() == QEvent::Drop)
+      dropEvent(&depot);
+    else if (ScriptDeposable(*donnees))
+      depot.acceptProposedAction();
+    else
+      depot.ignore();
+    return true;
+  }
+  // Refusé dès l'approche, un texte qui ferait un nombre invalide n'est pas non plus retiré de
+  // son application d'origine quand on l'y déplace.
+  if (depot.source() == edNombre) return false;
+  QString texte = edNombre->text();
+  texte.insert(edNombre->cursorPositionAt(depot.position().toPoint()), donnees->text());
+  int position = 0;
+  if (donnees->hasText() && edNombre->validator()->validate(texte, position) != QValidator::Invalid) return false;
+  depot.ignore();
+  return true;
 }
 
 // --- Déroulement ----------------------------------------------------------------------------
@@ -348,11 +423,13 @@ void TFPrinc::MontrerErreur(const QString& message) {
 
 void TFPrinc::AnalyserScript() {
   enAnalyse = true;
-  moteur_.LierScript(CheminFichier(opd->nomFichier()));
+  const QString script = opd->nomFichier();
+  moteur_.LierScript(CheminFichier(script));
   if (!AppelerMoteur([this] { return moteur_.AnalyserCreate(); })) return;
   AfficherFinAnalyseScript();
   if (!moteur_.insertTrouve()) ChoisirScriptInserts();
   AppelerMoteur([this] { moteur_.TraiterInserts(enAnalyse); });
+  scriptCharge_ = script;
   AfficherFinAnalyseDates();
 }
 
@@ -364,28 +441,31 @@ void TFPrinc::ChoisirScriptInserts() {
   moteur_.LierScript(CheminFichier(opd->nomFichier()));
 }
 
-void TFPrinc::DeposerScript(const QString& nom) {
-  Executer([this, &nom] {
+void TFPrinc::OuvrirScript(const QString& nom) {
+  // Absolu dès maintenant : le dialogue le reprendra même si le dossier courant change.
+  const QString chemin = QFileInfo(nom).absoluteFilePath();
+  Executer([this, &chemin] {
     AfficherSelectionCrea();
-    opd->FixerNomFichier(nom);
+    opd->FixerNomFichier(chemin);
     AnalyserScript();
   });
 }
 
+bool TFPrinc::ScriptDeposable(const QMimeData& donnees) const {
+  return !enTraitement_ && donnees.hasUrls() && !donnees.urls().isEmpty() && donnees.urls().first().isLocalFile();
+}
+
 void TFPrinc::dragEnterEvent(QDragEnterEvent* evenement) {
-  const QMimeData* donnees = evenement->mimeData();
-  if (!enTraitement_ && donnees->hasUrls() && !donnees->urls().isEmpty() && donnees->urls().first().isLocalFile())
-    evenement->acceptProposedAction();
+  if (ScriptDeposable(*evenement->mimeData())) evenement->acceptProposedAction();
 }
 
 void TFPrinc::dropEvent(QDropEvent* evenement) {
   const QMimeData* donnees = evenement->mimeData();
-  if (enTraitement_ || !donnees->hasUrls() || donnees->urls().isEmpty() || !donnees->urls().first().isLocalFile())
-    return;
+  if (!ScriptDeposable(*donnees)) return;
   const QString nom = donnees->urls().first().toLocalFile();
   evenement->acceptProposedAction();
   // L'analyse part après la fin du dépôt, pour ne pas faire attendre l'application d'origine.
-  QTimer::singleShot(0, this, [this, nom] { DeposerScript(nom); });
+  QTimer::singleShot(0, this, [this, nom] { OuvrirScript(nom); });
 }
 
 void TFPrinc::closeEvent(QCloseEvent* evenement) {
@@ -404,8 +484,16 @@ void TFPrinc::FixerEtat(const QString& texte) {
   stbEtat->showMessage(texte);
 }
 
+void TFPrinc::FixerTitre() {
+  setWindowTitle(scriptCharge_.isEmpty()
+                     ? Texte(nomProgramme)
+                     : QFileInfo(scriptCharge_).fileName() + Texte(separateurTitre) + Texte(nomProgramme));
+}
+
 void TFPrinc::AfficherSelectionCrea() {
   FixerEtat(Texte(texteSelectionCrea));
+  scriptCharge_.clear();
+  FixerTitre();
   ViderChamps();
   ViderIntervalles();
   pnChamps->hide();
@@ -418,7 +506,10 @@ void TFPrinc::AfficherFinAnalyseScript() { pnChamps->show(); }
 
 void TFPrinc::AfficherSelectionInserts() { FixerEtat(Texte(texteSelectionInserts)); }
 
-void TFPrinc::AfficherFinAnalyseDates() { FixerEtat(Texte(messages::finAnalyseDates)); }
+void TFPrinc::AfficherFinAnalyseDates() {
+  FixerEtat(Texte(messages::finAnalyseDates));
+  FixerTitre();
+}
 
 void TFPrinc::AfficherSaisieSortie() {
   FixerEtat(Texte(texteSaisieSortie));
@@ -452,7 +543,7 @@ void TFPrinc::ViderChamps() {
 void TFPrinc::AjouterChamp(std::string_view entree) {
   const QSignalBlocker silence(lesCh);
   const QString texte = DecoderOctets(entree);
-  QListWidgetItem* ligne = EntreeListe(texte, lesCh);
+  QListWidgetItem* ligne = EntreeListe(texte);
   ligne->setToolTip(texte);
   lesCh->addItem(ligne);
 }
@@ -465,7 +556,9 @@ bool TFPrinc::ChampSelectionne(std::size_t position) const {
 void TFPrinc::ViderIntervalles() { lesDt->clear(); }
 
 void TFPrinc::AjouterIntervalle(const std::optional<Intervalle>& intervalle) {
-  lesDt->addItem(EntreeListe(TexteIntervalle(intervalle, QLocale()), lesDt));
+  QListWidgetItem* ligne = EntreeListe(TexteIntervalle(intervalle, QLocale()));
+  ligne->setFlags(Qt::ItemIsEnabled);
+  lesDt->addItem(ligne);
 }
 
 ParamDates TFPrinc::LireParamDates() const {

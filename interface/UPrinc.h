@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
+class QMimeData;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,10 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   // Les tests y mettent leurs doublures.
   TFPrinc(std::unique_ptr<DialogueFichier> opd, std::unique_ptr<DialogueFichier> svd, QWidget* parent = nullptr);
   ~TFPrinc() override;
+
+  // Ce que fait « Sélectionner un script » quand ce nom est choisi (nom relatif lu depuis le
+  // dossier courant) ; sert au script donné au lancement du programme.
+  void OuvrirScript(const QString& nom);
 
   // Police des contrôles, à la place de « MS Sans Serif » ; rdPlus et rdMoins en 12 points.
   static const QString policeControles;
@@ -58,10 +64,14 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   void edNombreKeyPress(QChar& car);
   void btMajDateClick();
 
+  // Filtre de la zone du nombre : vrai quand l'événement s'arrête là.
+  bool FiltrerToucheNombre(const QKeyEvent& touche);
+  bool FiltrerDepotNombre(QDropEvent& depot);
+  bool ScriptDeposable(const QMimeData& donnees) const;
+
   // Déroulement.
   void AnalyserScript();
   void ChoisirScriptInserts();
-  void DeposerScript(const QString& nom);
   // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements,
   // un échec s'affiche dans la boîte d'erreur et laisse la fenêtre où il l'a trouvée.
   template <typename Etapes>
@@ -79,6 +89,7 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   void AfficherFichierSortie();
   void AfficherFinTraitement();
   void FixerEtat(const QString& texte);
+  void FixerTitre();
 
   // Ce que le moteur voit de la fenêtre.
   void AfficherEtat(std::string_view texte) override;
@@ -131,6 +142,8 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   std::vector<QWidget*> ordreTabulation_;
 
   Moteur moteur_;
+  // Nom du script choisi par « Sélectionner un script », une fois ses dates lues ; vide avant.
+  QString scriptCharge_;
   bool enAnalyse = true;
   // Vrai pendant un gestionnaire : un dépôt ou une fermeture venus pendant un parcours attendent
   // sa fin.

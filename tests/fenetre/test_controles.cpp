@@ -124,7 +124,11 @@ class TestControles : public QObject {
     QVERIFY(!banc.Trouver<QCheckBox>("chkConserve")->isChecked());
     QVERIFY(!banc.Trouver<QCheckBox>("chkMillesime")->isChecked());
     QCOMPARE(banc.Trouver<QLineEdit>("edNombre")->text(), QStringLiteral("0"));
-    QVERIFY(!banc.Trouver<QListWidget>("lesDt")->isEnabled());
+    // lesDt active pour être lisible et défiler, mais sans choix ni clavier.
+    auto* lesDt = banc.Trouver<QListWidget>("lesDt");
+    QVERIFY(lesDt->isEnabled());
+    QCOMPARE(lesDt->selectionMode(), QAbstractItemView::NoSelection);
+    QCOMPARE(lesDt->focusPolicy(), Qt::NoFocus);
     QVERIFY(banc.Trouver<QListWidget>("lesCh")->isEnabled());
     QCOMPARE(banc.Trouver<QListWidget>("lesCh")->selectionMode(), QAbstractItemView::ExtendedSelection);
     // Texte à gauche de la case pour « + », « - » et « Conserver… » seulement.
