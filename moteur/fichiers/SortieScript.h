@@ -11,17 +11,18 @@ namespace morvelle {
 
 class SortieScript {
  public:
-  SortieScript() = default;
-  explicit SortieScript(std::filesystem::path cible) : cible_(std::move(cible)) {}
+  // Définis avec l'état, que l'en-tête ne connaît pas.
+  SortieScript();
+  explicit SortieScript(std::filesystem::path cible);
   ~SortieScript();  // abandonne ce qui n'a pas été validé
   SortieScript(const SortieScript&) = delete;
   SortieScript& operator=(const SortieScript&) = delete;
 
   const std::filesystem::path& cible() const { return cible_; }
 
-  void Ouvrir();  // lève ErreurFichier
+  void Ouvrir();                                   // lève ErreurFichier
   void Ecrire(const char* octets, std::size_t n);  // lève ErreurFichier
-  void Valider();                                   // lève ErreurFichier
+  void Valider();                                  // lève ErreurFichier
   void Abandonner() noexcept;
 
  private:

@@ -11,8 +11,9 @@ namespace morvelle {
 
 class SourceScript {
  public:
-  SourceScript() = default;
-  explicit SourceScript(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
+  // Définis avec l'état, que l'en-tête ne connaît pas.
+  SourceScript();
+  explicit SourceScript(std::filesystem::path chemin);
   ~SourceScript();
   SourceScript(const SourceScript&) = delete;
   SourceScript& operator=(const SourceScript&) = delete;
@@ -27,6 +28,7 @@ class SourceScript {
   // À la fin d'un parcours : lève ErreurFichier (« Le script a été modifié pendant sa lecture »)
   // quand la taille ou la date de modification du fichier ont changé depuis Ouvrir().
   void VerifierInchange() const;
+  // Ferme le fichier ; ce que disent les trois fonctions suivantes reste jusqu'au prochain Ouvrir().
   void Fermer() noexcept;
 
   // Un fichier ordinaire se relit ; un tube ou l'entrée standard ne se lit qu'une fois.

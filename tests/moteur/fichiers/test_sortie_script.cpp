@@ -1,0 +1,581 @@
+// Écriture du script de sortie : la cible n'est remplacée qu'à Valider(), jamais abîmée par un
+// échec ; droits gardés, liens suivis, tubes et périphériques écrits sur place, compression.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "AidesFichiers.h"
+#include "DossierEssai.h"
+#include "LimiteTailleFichier.h"
+#include "moteur/fichiers/SortieScript.h"
+#include "moteur/fichiers/SourceScript.h"
+
+namespace morvelle {
+namespace {
+
+using namespace std::string_view_literals;
+using test::DossierEssai;
+using test::EcrireScript;
+using test::MessageEchec;
+using test::Vrac;
+namespace fs = std::filesystem;
+
+using Noms = std::set<std::string>;
+
+mode_t Droits(const fs::path& chemin) {
+  struct stat etat {};
+  return stat(chemin.c_str(), &etat) == 0 ? etat.st_mode & 07777 : 0;
+}
+
+// Texte relu selon le format que le nom annonce, par zlib et libzstd eux-mêmes.
+std::string Relire(const fs::path& chemin) {
+  if (test::FinitPar(chemin.filename().string(), ".gz")) return test::DecompresserGzip(chemin);
+  if (test::FinitPar(chemin.filename().string(), ".zst")) return test::DecompresserZstd(DossierEssai::Lire(chemin));
+  return DossierEssai::Lire(chemin);
+}
+
+// Lit tout ce qui arrive par `fd` dans un autre fil, jusqu'à la fermeture par l'écrivain.
+class Lecteur {
+ public:
+  explicit Lecteur(std::function<int()> ouvrir)
+      : fil_([this, ouvrir = std::move(ouvrir)] {
+          const int fd = ouvrir();
+          if (fd < 0) return;
+          char tampon[65536];
+          ssize_t n;
+          while ((n = read(fd, tampon, sizeof tampon)) > 0) recu_.append(tampon, static_cast<std::size_t>(n));
+          close(fd);
+        }) {}
+  std::string Recu() {
+    fil_.join();
+    return recu_;
+  }
+  ~Lecteur() {
+    if (fil_.joinable()) fil_.join();
+  }
+
+ private:
+  std::string recu_;
+  std::thread fil_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Contenu et remplacement
+
+TEST(SortieScript, EcritLesBlocsTelsQuels) {
+  DossierEssai dossier;
+  const std::vector<std::string> blocs = {"a\r\n", "", std::string("n\0l\r", 4), Vrac(3 * (1 << 20) + 5), "fin"};
+  std::string attendu;
+  for (const std::string& b : blocs) attendu += b;
+  EcrireScript(dossier.Chemin("sortie.sql"), blocs);
+  EXPECT_TRUE(DossierEssai::Lire(dossier.Chemin("sortie.sql")) == attendu);
+  EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
+}
+
+TEST(SortieScript, LaCibleNeChangeQuAValider) {
+  DossierEssai dossier;
+  const auto cible = dossier.Ecrire("sortie.sql", "ancien\n");
+  const std::string nouveau = Vrac(3 << 20);
+  SortieScript sortie(cible);
+  sortie.Ouvrir();
+  sortie.Ecrire(nouveau.data(), nouveau.size());
+  EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+  sortie.Valider();
+  EXPECT_TRUE(DossierEssai::Lire(cible) == nouveau);
+  EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
+}
+
+TEST(SortieScript, OuvrirDeNouveauAbandonneLePremierTexte) {
+  DossierEssai dossier;
+  const auto cible = dossier.Chemin("sortie.sql");
+  SortieScript sortie(cible);
+  sortie.Ouvrir();
+  sortie.Ecrire("perdu", 5);
+  sortie.Ouvrir();
+  sortie.Ecrire("garde", 5);
+  sortie.Valider();
+  EXPECT_EQ(DossierEssai::Lire(cible), "garde");
+  EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
+}
+
+// Dans l'ordre du parcours de mise à jour : la sortie est ouverte avant le script, remplacée
+// avant que le script ne soit vérifié.
+TEST(SortieScript, EcrireSurLeFichierLuNePerdRien) {
+  DossierEssai dossier;
+  std::string script;
+  for (int i = 0; i < 100000; ++i) script += "INSERT INTO t VALUES (" + std::to_string(i) + ", '2004-01-31');\n";
+  const auto chemin = dossier.Ecrire("script.sql", script);
+  SortieScript sortie(chemin);
+  sortie.Ouvrir();
+  SourceScript entree(chemin);
+  entree.Ouvrir();
+  std::vector<char> bloc(1 << 20);
+  while (std::size_t n = entree.Lire(bloc.data(), bloc.size())) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (bloc[i] == '4') bloc[i] = '5';
+    sortie.Ecrire(bloc.data(), n);
+  }
+  sortie.Valider();
+  EXPECT_NO_THROW(entree.VerifierInchange());
+  entree.Fermer();
+  std::string attendu = script;
+  for (char& c : attendu)
+    if (c == '4') c = '5';
+  EXPECT_TRUE(DossierEssai::Lire(chemin) == attendu);
+  EXPECT_EQ(dossier.Contenu(), Noms{"script.sql"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Abandon et échecs : la cible intacte, aucun fichier de plus
+
+struct CasAbandon {
+  const char* nom;
+  std::function<void(SortieScript&)> finir;  // après Ouvrir() et un premier bloc
+  const char* message;
+};
+
+void PrintTo(const CasAbandon& cas, std::ostream* os) { *os << cas.nom; }
+
+class SortieAbandonnee : public testing::TestWithParam<std::tuple<const char*, CasAbandon>> {};
+
+TEST_P(SortieAbandonnee, LaisseLaCibleIntacteSansTemporaire) {
+  const auto& [fichier, cas] = GetParam();
+  for (bool existante : {true, false}) {
+    SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
+    DossierEssai dossier;
+    const auto cible = dossier.Chemin(fichier);
+    if (existante) dossier.Ecrire(fichier, "ancien\n");
+    std::string message = MessageEchec([&] {
+      SortieScript sortie(cible);
+      sortie.Ouvrir();
+      const std::string bloc = Vrac(64 * 1024);
+      sortie.Ecrire(bloc.data(), bloc.size());
+      cas.finir(sortie);
+    });
+    EXPECT_EQ(message, cas.message);
+    if (existante) {
+      EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+      EXPECT_EQ(dossier.Contenu(), Noms{fichier});
+    } else {
+      EXPECT_EQ(dossier.Contenu(), Noms{});
+    }
+  }
+}
+
+// Un échec d'écriture en plein parcours, root compris : la taille des fichiers est bornée
+// (EFBIG) le temps d'écrire au-delà.
+void EcrireAuDelaDeLaLimite(SortieScript& sortie) {
+  const std::string bloc = Vrac(1 << 20, 2);
+  test::LimiteTailleFichier limite(256 * 1024);
+  for (int i = 0; i < 4; ++i) sortie.Ecrire(bloc.data(), bloc.size());
+  sortie.Valider();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SortieScript, SortieAbandonnee,
+    testing::Combine(testing::Values("sortie.sql", "sortie.sql.gz", "sortie.sql.zst"),
+                     testing::Values(CasAbandon{"abandon", [](SortieScript& s) { s.Abandonner(); }, "aucune erreur"},
+                                     CasAbandon{"detruite_sans_valider", [](SortieScript&) {}, "aucune erreur"},
+                                     CasAbandon{"echec_d_ecriture", EcrireAuDelaDeLaLimite, "Erreur E/S 27."})),
+    [](const auto& info) {
+      std::string nom = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nom;
+      for (char& c : nom)
+        if (c == '.') c = '_';
+      return nom;
+    });
+
+// Même tué sans pouvoir rien nettoyer, le processus ne laisse aucun fichier : le nouveau texte
+// n'a pas de nom avant Valider().
+TEST(SortieScript, ProcessusTueNeLaisseRien) {
+  for (bool existante : {true, false}) {
+    SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
+    DossierEssai dossier;
+    const auto cible = dossier.Chemin("sortie.sql");
+    if (existante) dossier.Ecrire("sortie.sql", "ancien\n");
+    const Noms avant = dossier.Contenu();
+    std::fflush(nullptr);
+    const pid_t fils = fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+      try {
+        SortieScript sortie(cible);
+        sortie.Ouvrir();
+        const std::string bloc = Vrac(1 << 20);
+        sortie.Ecrire(bloc.data(), bloc.size());
+        // Sans fichier sans nom, le temporaire se voit : le test n'a alors plus d'objet.
+        if (dossier.Contenu() != avant) _exit(3);
+        raise(SIGKILL);
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    int statut = 0;
+    ASSERT_EQ(waitpid(fils, &statut, 0), fils);
+    if (WIFEXITED(statut) && WEXITSTATUS(statut) == 3)
+      GTEST_SKIP() << "ce système de fichiers ne connaît pas O_TMPFILE";
+    EXPECT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
+    EXPECT_EQ(dossier.Contenu(), avant);
+    if (existante) {
+      EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Droits, propriétaire, noms
+
+class SortieNouvelleCible : public testing::TestWithParam<mode_t> {};
+
+TEST_P(SortieNouvelleCible, DroitsOrdinairesSelonLUmask) {
+  DossierEssai dossier;
+  const mode_t masque = GetParam();
+  const mode_t ancien = umask(masque);
+  std::string message = MessageEchec([&] { EcrireScript(dossier.Chemin("sortie.sql"), {"x"}); });
+  umask(ancien);
+  EXPECT_EQ(message, "aucune erreur");
+  EXPECT_EQ(Droits(dossier.Chemin("sortie.sql")), 0666 & ~masque);
+}
+
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieNouvelleCible, testing::Values(022, 027, 077, 002));
+
+class SortieCibleExistante : public testing::TestWithParam<mode_t> {};
+
+TEST_P(SortieCibleExistante, GardeSesDroitsEtSonProprietaire) {
+  DossierEssai dossier;
+  const mode_t droits = GetParam();
+  const auto cible = dossier.Ecrire("sortie.sql", "ancien\n");
+  // En root, la cible appartient à un autre : c'est à lui qu'elle doit rester.
+  const uid_t proprietaire = geteuid() == 0 ? 65534 : geteuid();
+  const gid_t groupe = geteuid() == 0 ? 65534 : getegid();
+  ASSERT_EQ(chown(cible.c_str(), proprietaire, groupe), 0);
+  ASSERT_EQ(chmod(cible.c_str(), droits), 0);
+  const mode_t ancien = umask(022);
+  std::string message = MessageEchec([&] { EcrireScript(cible, {"nouveau\n"}); });
+  umask(ancien);
+  EXPECT_EQ(message, "aucune erreur");
+  EXPECT_EQ(DossierEssai::Lire(cible), "nouveau\n");
+  struct stat etat {};
+  ASSERT_EQ(stat(cible.c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, droits);
+  EXPECT_EQ(etat.st_uid, proprietaire);
+  EXPECT_EQ(etat.st_gid, groupe);
+}
+
+// 600 : un fichier privé le reste ; 640 et 751 : des droits que l'umask 022 ne donnerait pas.
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCibleExistante, testing::Values(0600, 0640, 0751, 0604));
+
+TEST(SortieScript, NomDe255Octets) {
+  for (const std::string& nom : {std::string(255, 'n'), std::string(252, 'z') + ".gz"}) {
+    for (bool existante : {false, true}) {
+      SCOPED_TRACE(nom.substr(nom.size() - 3) + (existante ? ", cible existante" : ", nouvelle cible"));
+      DossierEssai dossier;
+      if (existante) dossier.Ecrire(nom, "ancien\n");
+      EXPECT_EQ(MessageEchec([&] { EcrireScript(dossier.Chemin(nom), {"nouveau\n"}); }), "aucune erreur");
+      EXPECT_EQ(Relire(dossier.Chemin(nom)), "nouveau\n");
+      EXPECT_EQ(dossier.Contenu(), Noms{nom});
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Liens symboliques : le fichier nommé au bout est remplacé, le lien reste
+
+struct CasLien {
+  const char* nom;
+  std::vector<std::pair<const char*, const char*>> liens;  // lien, ce qu'il nomme
+  const char* vrai;                                        // fichier au bout de la chaîne
+  bool existant;
+};
+
+void PrintTo(const CasLien& cas, std::ostream* os) { *os << cas.nom; }
+
+class SortieLien : public testing::TestWithParam<CasLien> {};
+
+TEST_P(SortieLien, RemplaceLeFichierNommeEtGardeLeLien) {
+  const CasLien& c = GetParam();
+  DossierEssai dossier;
+  fs::create_directory(dossier.Chemin("sous"));
+  if (c.existant) {
+    dossier.Ecrire(c.vrai, "ancien\n");
+    ASSERT_EQ(chmod(dossier.Chemin(c.vrai).c_str(), 0600), 0);
+  }
+  for (const auto& [lien, nomme] : c.liens) {
+    std::string vers = nomme;
+    if (vers.rfind("RACINE/", 0) == 0) vers = dossier.Chemin(vers.substr(7)).string();
+    fs::create_symlink(vers, dossier.Chemin(lien));
+  }
+  const Noms avant = [&] {
+    Noms n = dossier.Contenu();
+    n.insert(c.vrai);
+    return n;
+  }();
+  const auto cible = dossier.Chemin(c.liens.front().first);
+  ASSERT_EQ(MessageEchec([&] { EcrireScript(cible, {"nouveau\n"}); }), "aucune erreur");
+  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin(c.vrai)), "nouveau\n");
+  for (const auto& [lien, nomme] : c.liens) {
+    SCOPED_TRACE(lien);
+    EXPECT_TRUE(fs::is_symlink(dossier.Chemin(lien)));
+  }
+  if (c.existant) {
+    EXPECT_EQ(Droits(dossier.Chemin(c.vrai)), 0600u);
+  }
+  EXPECT_EQ(dossier.Contenu(), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SortieScript, SortieLien,
+    testing::Values(
+        CasLien{"lien_relatif", {{"lien.sql", "vrai.sql"}}, "vrai.sql", true},
+        CasLien{"lien_absolu", {{"lien.sql", "RACINE/vrai.sql"}}, "vrai.sql", true},
+        CasLien{"chaine_de_liens",
+                {{"a.sql", "b.sql"}, {"b.sql", "sous/c.sql"}, {"sous/c.sql", "../vrai.sql"}},
+                "vrai.sql",
+                true},
+        CasLien{"lien_vers_un_autre_dossier", {{"lien.sql", "sous/vrai.sql"}}, "sous/vrai.sql", true},
+        CasLien{"lien_qui_pend", {{"lien.sql", "neuf.sql"}}, "neuf.sql", false},
+        CasLien{"lien_qui_pend_vers_un_autre_dossier", {{"lien.sql", "sous/neuf.sql"}}, "sous/neuf.sql", false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---------------------------------------------------------------------------------------------
+// Cibles qui ne sont pas des fichiers ordinaires : écrites sur place
+
+TEST(SortieScript, TubeNommeEcritSurPlace) {
+  const std::string texte = Vrac(2 * (1 << 20) + 11);
+  for (const char* nom : {"tube.sql", "tube.sql.gz", "tube.sql.zst"}) {
+    SCOPED_TRACE(nom);
+    DossierEssai dossier;
+    const auto tube = dossier.Chemin(nom);
+    ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+    Lecteur lecteur([tube] { return open(tube.c_str(), O_RDONLY | O_CLOEXEC); });
+    const std::string message = MessageEchec([&] { EcrireScript(tube, {texte.substr(0, 1000), texte.substr(1000)}); });
+    EXPECT_EQ(message, "aucune erreur");
+    // Après un échec, un écrivain d'un instant libère le lecteur qui attend.
+    if (message != "aucune erreur") close(open(tube.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    std::string recu = lecteur.Recu();
+    if (test::FinitPar(nom, ".gz")) {
+      const auto copie = dossier.Ecrire("copie.gz", recu);
+      recu = test::DecompresserGzip(copie);
+      fs::remove(copie);
+    } else if (test::FinitPar(nom, ".zst")) {
+      recu = test::DecompresserZstd(recu);
+    }
+    EXPECT_TRUE(recu == texte);
+    struct stat etat {};
+    ASSERT_EQ(lstat(tube.c_str(), &etat), 0);
+    EXPECT_TRUE(S_ISFIFO(etat.st_mode));
+    EXPECT_EQ(dossier.Contenu(), Noms{nom});
+  }
+}
+
+TEST(SortieScript, SocketEcriteSurPlace) {
+  DossierEssai dossier;
+  const auto chemin = dossier.Chemin("prise.sql");
+  const int ecoute = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(ecoute, 0);
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  ASSERT_LT(chemin.native().size(), sizeof adresse.sun_path);
+  std::strcpy(adresse.sun_path, chemin.c_str());
+  ASSERT_EQ(bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(listen(ecoute, 1), 0);
+  const std::string texte = Vrac(1 << 20);
+  {
+    Lecteur lecteur([ecoute] { return accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC); });
+    const std::string message = MessageEchec([&] { EcrireScript(chemin, {texte}); });
+    EXPECT_EQ(message, "aucune erreur");
+    if (message != "aucune erreur") {
+      // Un client d'un instant libère le lecteur qui attend.
+      const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      connect(client, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
+      close(client);
+    }
+    EXPECT_TRUE(lecteur.Recu() == texte);
+  }
+  close(ecoute);
+  struct stat etat {};
+  ASSERT_EQ(lstat(chemin.c_str(), &etat), 0);
+  EXPECT_TRUE(S_ISSOCK(etat.st_mode));
+  EXPECT_EQ(dossier.Contenu(), Noms{"prise.sql"});
+}
+
+// « - » : les octets partent à mesure sur la sortie standard (ici un tube du test), qui reste
+// ouverte après Valider().
+TEST(SortieScript, SortieStandardEcriteDirectement) {
+  int tube[2];
+  ASSERT_EQ(pipe2(tube, O_CLOEXEC | O_NONBLOCK), 0);
+  std::fflush(stdout);
+  const int sortieGardee = dup(STDOUT_FILENO);
+  ASSERT_GE(sortieGardee, 0);
+  ASSERT_EQ(dup2(tube[1], STDOUT_FILENO), STDOUT_FILENO);
+  std::string avantValider, message;
+  bool encoreOuverte = false;
+  {
+    SortieScript sortie("-");
+    message = MessageEchec([&] {
+      sortie.Ouvrir();
+      sortie.Ecrire("INSERT\r\n", 8);
+      char tampon[64];
+      ssize_t n = read(tube[0], tampon, sizeof tampon);
+      if (n > 0) avantValider.assign(tampon, static_cast<std::size_t>(n));
+      sortie.Ecrire("fin", 3);
+      sortie.Valider();
+    });
+    encoreOuverte = fcntl(STDOUT_FILENO, F_GETFD) != -1;
+  }
+  dup2(sortieGardee, STDOUT_FILENO);
+  close(sortieGardee);
+  close(tube[1]);
+  char tampon[64];
+  ssize_t n = read(tube[0], tampon, sizeof tampon);
+  close(tube[0]);
+  EXPECT_EQ(message, "aucune erreur");
+  EXPECT_EQ(avantValider, "INSERT\r\n");
+  EXPECT_EQ(std::string(tampon, n > 0 ? static_cast<std::size_t>(n) : 0), "fin");
+  EXPECT_TRUE(encoreOuverte);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Échecs à l'ouverture, avant toute écriture
+
+TEST(SortieScript, EchecsALOuverture) {
+  DossierEssai dossier;
+  dossier.Ecrire("fichier", "x");
+  fs::create_directory(dossier.Chemin("dossier.sql"));
+  dossier.Ecrire("dossier.sql/dedans.sql", "garde\n");
+  fs::create_symlink("manquant/neuf.sql", dossier.Chemin("lien.sql"));
+  fs::create_symlink("boucle.sql", dossier.Chemin("boucle.sql"));
+  const Noms avant = dossier.Contenu();
+  struct Cas {
+    const char* nom;
+    const char* chemin;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"dossier absent", "manquant/sortie.sql", "Nom de fichier incorrect."},
+                       Cas{"fichier pris pour un dossier", "fichier/sortie.sql", "Nom de fichier incorrect."},
+                       Cas{"lien vers un dossier absent", "lien.sql", "Nom de fichier incorrect."},
+                       // Un dossier ne s'écrit pas, root compris.
+                       Cas{"dossier donné pour la sortie", "dossier.sql", "Erreur E/S 21."},
+                       Cas{"lien qui se nomme lui-même", "boucle.sql", "Erreur E/S 40."}}) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(MessageEchec([&] {
+                SortieScript sortie(dossier.Chemin(c.chemin));
+                sortie.Ouvrir();
+              }),
+              c.message);
+    EXPECT_EQ(dossier.Contenu(), avant);
+  }
+  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin("dossier.sql/dedans.sql")), "garde\n");
+}
+
+// Les refus se vérifient dans un fils sans les droits de root, pour que le test tienne en root.
+TEST(SortieScript, AccesRefuse) {
+  DossierEssai dossier;
+  fs::permissions(dossier.racine(), fs::perms(0755));
+  const auto lectureSeule = dossier.Ecrire("lecture-seule.sql", "ancien\n");
+  fs::permissions(lectureSeule, fs::perms(0444));
+  fs::create_directory(dossier.Chemin("ferme"));
+  const auto ecrivableDansFerme = dossier.Ecrire("ferme/ecrivable.sql", "ancien\n");
+  fs::permissions(ecrivableDansFerme, fs::perms(0666));
+  fs::permissions(dossier.Chemin("ferme"), fs::perms(0555));
+  fs::create_directory(dossier.Chemin("ouvert"));
+  fs::permissions(dossier.Chemin("ouvert"), fs::perms(0777));
+  const Noms avant = dossier.Contenu();
+
+  auto ecrire = [](fs::path cible) {
+    return test::MessageSansPrivileges([cible] { EcrireScript(cible, {"nouveau\n"}); });
+  };
+  // Le témoin montre que le fils atteint et écrit bien ces dossiers : les refus viennent des
+  // droits de chaque cible.
+  EXPECT_EQ(ecrire(dossier.Chemin("ouvert/temoin.sql")), "aucune erreur");
+  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin("ouvert/temoin.sql")), "nouveau\n");
+  fs::remove(dossier.Chemin("ouvert/temoin.sql"));
+
+  EXPECT_EQ(ecrire(lectureSeule), "Accès au fichier refusé.");
+  EXPECT_EQ(ecrire(dossier.Chemin("ferme/sortie.sql")), "Accès au fichier refusé.");
+  // Écrivable, mais son dossier ne reçoit pas de nouveau fichier : la cible n'est pas touchée.
+  EXPECT_EQ(ecrire(ecrivableDansFerme), "Accès au fichier refusé.");
+  EXPECT_EQ(DossierEssai::Lire(lectureSeule), "ancien\n");
+  EXPECT_EQ(DossierEssai::Lire(ecrivableDansFerme), "ancien\n");
+  EXPECT_EQ(dossier.Contenu(), avant);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compression
+
+struct CasCompression {
+  const char* nom;
+  const char* fichier;
+  std::vector<std::string> blocs;
+};
+
+void PrintTo(const CasCompression& cas, std::ostream* os) { *os << cas.nom; }
+
+class SortieCompressee : public testing::TestWithParam<CasCompression> {};
+
+TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
+  const CasCompression& c = GetParam();
+  std::string texte;
+  for (const std::string& b : c.blocs) texte += b;
+  DossierEssai dossier;
+  const auto cible = dossier.Ecrire(c.fichier, "ancien\n");
+  EcrireScript(cible, c.blocs);
+  const std::string octets = DossierEssai::Lire(cible);
+  const bool gzip = test::FinitPar(c.fichier, ".gz");
+  if (gzip) {
+    ASSERT_GE(octets.size(), 2u);
+    EXPECT_EQ(octets.substr(0, 2), "\x1f\x8b");
+    EXPECT_TRUE(test::DecompresserGzip(cible) == texte);
+  } else {
+    ASSERT_GE(octets.size(), 4u);
+    EXPECT_EQ(octets.substr(0, 4), "\x28\xb5\x2f\xfd");
+    EXPECT_TRUE(test::DecompresserZstd(octets) == texte);
+  }
+  EXPECT_TRUE(test::LireScript(cible) == texte);
+  EXPECT_EQ(dossier.Contenu(), Noms{c.fichier});
+}
+
+const std::string texteSql = [] {
+  std::string t;
+  for (int i = 0; i < 50000; ++i) t += "INSERT INTO t VALUES (" + std::to_string(i) + ", '2004-01-31');\r\n";
+  return t;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    SortieScript, SortieCompressee,
+    testing::Values(CasCompression{"gzip_texte_vide", "s.sql.gz", {}},
+                    CasCompression{"gzip_petits_blocs", "s.sql.gz", {"a", "", "bc\r\n", std::string(1, '\0')}},
+                    CasCompression{"gzip_texte_sql", "s.sql.gz", {texteSql, texteSql}},
+                    CasCompression{"gzip_incompressible", "S.SQL.GZ", {Vrac(3 << 20), "fin"}},
+                    CasCompression{"zstd_texte_vide", "s.sql.zst", {}},
+                    CasCompression{"zstd_petits_blocs", "s.sql.zst", {"a", "", "bc\r\n", std::string(1, '\0')}},
+                    CasCompression{"zstd_texte_sql", "s.sql.zst", {texteSql, texteSql}},
+                    CasCompression{"zstd_incompressible", "s.sql.ZST", {Vrac(3 << 20), "fin"}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(SortieScript, NomSansSuffixeDeCompressionEcritTelQuel) {
+  DossierEssai dossier;
+  for (const char* nom : {"s.gz.sql", "s.zst.sql", "gz", "s.tgz.sql"}) {
+    SCOPED_TRACE(nom);
+    EcrireScript(dossier.Chemin(nom), {"abc"});
+    EXPECT_EQ(DossierEssai::Lire(dossier.Chemin(nom)), "abc");
+  }
+}
+
+}  // namespace
+}  // namespace morvelle
