@@ -33,6 +33,16 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
 
 bool LecteurScript::Avancer() {
   for (;;) {
+    // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, et les virgules
+    // qui les séparent, passent d'un coup.
+    while (etat_ == Etat::insertRangee && champValeur_ < 0) {
+      bool significatif = false;
+      lex_.SauterValeur(profondeurValeur_, nbOuvr_, nbFerm_, significatif);
+      if (significatif) dernier_ = 'x';
+      if (profondeurValeur_ != 0 || !lex_.Prochain(',')) break;
+      dernier_ = ',';
+      CommencerValeur();
+    }
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
     Traiter(j);
@@ -160,11 +170,69 @@ void LecteurScript::Commencer(const Jeton& j) {
   // INSERT ou REPLACE
   insertTrouve_ = true;
   lex_.FixerBrut(true);
+  if (EssayerEnteteConnue(j)) return;
+  enteteSimple_ = true;
+  debutEntete_ = j.debut;
+  ligneEntete_ = j.ligne;
+  lex_.Epingler(j.debut);
   profondeur_ = 0;
   groupe_.clear();
   table_ = -1;
   liste_ = listeVue_ = false;
   lienVal_.assign(1, -1);
+}
+
+namespace {
+constexpr std::size_t longueurEnteteMax = 4096;
+constexpr std::size_t nbEntetesMax = 8;
+}  // namespace
+
+bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
+  const std::string_view disponible = lex_.Disponible(j.debut);
+  for (const EnteteConnue& e : entetes_) {
+    if (disponible.size() < e.octets.size() ||
+        std::memcmp(disponible.data(), e.octets.data(), e.octets.size()) != 0)
+      continue;
+    table_ = e.table;
+    liste_ = listeVue_ = e.liste;
+    lienVal_ = e.lienVal;
+    nbOuvr_ = e.nbOuvr;
+    nbFerm_ = e.nbFerm;
+    valuesVu_ = parentheseApresValues_ = true;
+    dernier_ = '(';
+    enteteSimple_ = false;
+    lex_.Sauter(j.debut + e.octets.size());
+    etat_ = Etat::insertRangee;
+    numValeur_ = 0;
+    CommencerValeur();
+    return true;
+  }
+  return false;
+}
+
+void LecteurScript::RetenirEntete(const Jeton& parenthese) {
+  if (!enteteSimple_) return;
+  enteteSimple_ = false;
+  lex_.Liberer();
+  // La tête se passe d'un coup seulement si la relire n'aurait aucun autre effet : ni fin de
+  // ligne, ni CR, ni chaîne ou commentaire.
+  if (lex_.numLigne() != ligneEntete_ || !lex_.EnMemoire(Jeton{TypeJeton::mot, 0, true, false, 0, debutEntete_, 0}))
+    return;
+  const std::string_view octets = lex_.Texte(debutEntete_, parenthese.fin);
+  if (octets.size() > longueurEnteteMax || octets.find('\r') != std::string_view::npos) return;
+  EnteteConnue e;
+  e.octets = octets;
+  e.table = table_;
+  e.liste = liste_;
+  e.lienVal = lienVal_;
+  e.nbOuvr = nbOuvr_;
+  e.nbFerm = nbFerm_;
+  if (entetes_.size() < nbEntetesMax) {
+    entetes_.push_back(std::move(e));
+  } else {
+    entetes_[prochaineEntete_] = std::move(e);
+    prochaineEntete_ = (prochaineEntete_ + 1) % nbEntetesMax;
+  }
 }
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
@@ -316,6 +384,7 @@ void LecteurScript::EnregistrerColonne() {
     tableEnregistree_ = true;
   }
   catalogue_.EnregistrerChamp(rang_, element_);
+  entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
   if (param_.selection != nullptr) {
     const std::string entree = catalogue_.tables.back().nomTable + "." + champ.nomChamp;
@@ -326,21 +395,26 @@ void LecteurScript::EnregistrerColonne() {
 // ---------------------------------------------------------------------------------------------
 // INSERT / REPLACE … [ (colonnes) ] VALUES (…), (…)
 
-int LecteurScript::ChampDeValeur() const {
-  if (table_ < 0 || !(param_.relever || param_.ecrire)) return -1;
+void LecteurScript::PreparerLiens() {
+  if (!(param_.relever || param_.ecrire) || table_ < 0) {
+    lienVal_.assign(1, -1);
+    return;
+  }
+  if (liste_) return;
+  // Sans liste de colonnes, les valeurs suivent l'ordre de la définition.
   const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
-  const auto n = static_cast<std::size_t>(numValeur_);
-  if (liste_) return n < lienVal_.size() ? lienVal_[n] : -1;
-  const int c = table.ChampAuRang(n);
-  if (c >= 0 && param_.ecrire && !table.champs[static_cast<std::size_t>(c)].champChoisi) return -1;
-  return c;
+  lienVal_.assign(table.indiceParRang.size(), -1);
+  for (std::size_t n = 1; n < table.indiceParRang.size(); ++n) {
+    const int c = table.indiceParRang[n];
+    if (c >= 0 && (!param_.ecrire || table.champs[static_cast<std::size_t>(c)].champChoisi)) lienVal_[n] = c;
+  }
 }
 
 void LecteurScript::CommencerValeur() {
   ++numValeur_;
   valeurCommencee_ = false;
   profondeurValeur_ = 0;
-  champValeur_ = ChampDeValeur();
+  champValeur_ = ChampDeValeur(numValeur_);
   if (champValeur_ < 0) return;
   // La valeur peut être remplacée : ses octets restent en mémoire, et les fins de ligne qui la
   // suivent attendent qu'elle soit écrite.
@@ -407,6 +481,12 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
+  if (enteteSimple_ && (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire ||
+                        j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte ||
+                        j.fin - debutEntete_ > longueurEnteteMax)) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
   Compter(j);
   const bool fin = FinInsert(j);
   switch (etat_) {
@@ -455,6 +535,8 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
       break;
     case Etat::insertAvantRangee:
       if (EstPonctuation(j, '(')) {
+        PreparerLiens();
+        RetenirEntete(j);
         etat_ = Etat::insertRangee;
         numValeur_ = 0;
         CommencerValeur();
@@ -521,7 +603,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     switch (j.type) {
       case TypeJeton::champ: {
         ++numValeur_;
-        const int c = ChampDeValeur();
+        const int c = ChampDeValeur(numValeur_);
         if (c >= 0 && lex_.EnMemoire(j)) {
           const std::string_view texte = lex_.Texte(j);
           // Le champ entier est la valeur ; \N est NULL. Un CR dans le champ (le lexeur l'écarte
@@ -563,6 +645,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     etat_ = Etat::entre;
     if (etapeCopie_ == 3 && j.type != TypeJeton::finTexte) {
       insertTrouve_ = true;
+      PreparerLiens();
       if (j.type == TypeJeton::finLigne) {
         lex_.CommencerCopie();
         etat_ = Etat::copieDonnees;

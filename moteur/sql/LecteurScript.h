@@ -85,7 +85,10 @@ class LecteurScript {
   void Grouper(const Jeton& j, std::string& groupe);
   void ChercherTable(const std::string& nom);
   void AjouterColonne(const std::string& element);
-  int ChampDeValeur() const;
+  void PreparerLiens();
+  int ChampDeValeur(int n) const {
+    return static_cast<std::size_t>(n) < lienVal_.size() ? lienVal_[static_cast<std::size_t>(n)] : -1;
+  }
   void CommencerValeur();
   void FinirValeur(bool finTexte);
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne);
@@ -139,6 +142,24 @@ class LecteurScript {
   // COPY
   int etapeCopie_ = 0;  // 0 nom, 1 après le nom, 2 FROM vu, 3 STDIN vu
   bool champSuivantTab_ = false;
+
+  // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
+  // même tête à chaque ligne, elle ne se relit pas.
+  struct EnteteConnue {
+    std::string octets;
+    int table = -1;
+    bool liste = false;
+    std::vector<int> lienVal;
+    long nbOuvr = 0;
+    long nbFerm = 0;
+  };
+  bool EssayerEnteteConnue(const Jeton& j);
+  void RetenirEntete(const Jeton& parenthese);
+  std::vector<EnteteConnue> entetes_;
+  std::size_t prochaineEntete_ = 0;
+  bool enteteSimple_ = false;
+  std::uint64_t debutEntete_ = 0;
+  long ligneEntete_ = 0;
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;

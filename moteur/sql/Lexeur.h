@@ -41,6 +41,21 @@ class Lexeur {
   void Liberer() { epingle_ = aucune; }
   bool epingle() const { return epingle_ != aucune; }
 
+  // Valeur sans intérêt d'une rangée : passe d'un coup ses octets ordinaires (mots, nombres,
+  // chaînes sans saut de ligne, blancs, parenthèses imbriquées) et s'arrête devant la « , » ou la
+  // « ) » qui la termine, ou devant tout octet qui demande un jeton (fin de ligne, commentaire,
+  // « ; », fin de la fenêtre). Tient à jour la profondeur et le compte des parenthèses ;
+  // `significatif` devient vrai quand un octet non blanc a été passé.
+  void SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& significatif);
+
+  void Epingler(std::uint64_t pos) { epingle_ = pos; }
+  // L'octet suivant est `c`, hors de tout jeton en cours : il est consommé.
+  bool Prochain(char c) {
+    if (partiel_ != Partiel::aucun || pos_ >= entree_.fin() || *entree_.Adresse(pos_) != c) return false;
+    precFin_ = ++pos_;
+    return true;
+  }
+
   // Le jeton courant peut reprendre à `pos` sans autre effet : sert à passer d'un coup une tête
   // d'instruction déjà lue, qui ne contient ni fin de ligne, ni CR, ni chaîne, ni commentaire.
   void Sauter(std::uint64_t pos) { pos_ = precFin_ = pos; }
@@ -62,6 +77,8 @@ class Lexeur {
   }
   std::string_view Texte(const Jeton& j) const { return Texte(j.debut, j.fin); }
   bool EnMemoire(const Jeton& j) const { return j.debut >= entree_.base(); }
+  // Les octets en mémoire à partir de `pos`.
+  std::string_view Disponible(std::uint64_t pos) const { return Texte(pos, entree_.fin()); }
 
  private:
   static constexpr std::uint64_t aucune = ~std::uint64_t{0};
