@@ -46,7 +46,7 @@ ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue
   source.VerifierInchange();
   if (ts != nullptr) ts->Terminer(lexeur.derniereLigneOuverte());
   source.Fermer();
-  observateur.Avancer(lexeur.numLigne(), source.OctetsLus(), source.Taille());
+  observateur.Avancer(lexeur.nbLignesLues(), source.OctetsLus(), source.Taille());
   ResultatParcours resultat;
   resultat.insertTrouve = lecteur.insertTrouve();
   resultat.tableInconnueVue = lecteur.tableInconnueVue();

@@ -62,6 +62,8 @@ class Lexeur {
 
   std::uint64_t position() const { return pos_; }
   long numLigne() const { return numLigne_; }
+  // Lignes lues jusqu'ici, la ligne commencée comprise.
+  long nbLignesLues() const { return numLigne_ - (pos_ > debutLignePos_ ? 0 : 1); }
   // Premier octet dont le lexeur a encore besoin (jeton en cours, épingle).
   std::uint64_t retenue() const {
     std::uint64_t r = pos_;
