@@ -1,12 +1,16 @@
 #include "moteur/fichiers/TamponLecture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "moteur/fichiers/SourceScript.h"
 
 namespace morvelle {
 
-TamponLecture::TamponLecture(SourceScript& source) : source_(source) { donnees_.resize(tailleBloc); }
+TamponLecture::TamponLecture(SourceScript& source, std::size_t tailleBloc)
+    : source_(source), tailleBloc_(tailleBloc > 0 ? tailleBloc : 1) {
+  donnees_.resize(tailleBloc_);
+}
 
 bool TamponLecture::Remplir(std::uint64_t garder) {
   if (finTexte_) return false;
@@ -18,8 +22,8 @@ bool TamponLecture::Remplir(std::uint64_t garder) {
     base_ = garder;
   }
   // Ce qu'on retient (une valeur longue) fait grandir la fenêtre ; un bloc entier reste libre.
-  if (donnees_.size() - taille_ < tailleBloc / 2) donnees_.resize(taille_ + tailleBloc);
-  const std::size_t n = source_.Lire(donnees_.data() + taille_, donnees_.size() - taille_);
+  if (donnees_.size() - taille_ < (tailleBloc_ + 1) / 2) donnees_.resize(taille_ + tailleBloc_);
+  const std::size_t n = source_.Lire(donnees_.data() + taille_, std::min(donnees_.size() - taille_, tailleBloc_));
   if (n == 0) {
     finTexte_ = true;
     return false;

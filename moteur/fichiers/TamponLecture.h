@@ -12,9 +12,11 @@ class SourceScript;
 
 class TamponLecture {
  public:
-  static constexpr std::size_t tailleBloc = 1 << 20;
+  static constexpr std::size_t tailleBlocDefaut = 1 << 20;
 
-  explicit TamponLecture(SourceScript& source);
+  // `tailleBloc` : octets demandés à chaque lecture (les tests en prennent de tout petits pour
+  // couper le texte partout).
+  explicit TamponLecture(SourceScript& source, std::size_t tailleBloc = tailleBlocDefaut);
 
   // Premier octet en mémoire et fin des octets lus, en positions du texte.
   std::uint64_t base() const { return base_; }
@@ -27,6 +29,7 @@ class TamponLecture {
 
  private:
   SourceScript& source_;
+  std::size_t tailleBloc_;
   std::vector<char> donnees_;
   std::uint64_t base_ = 0;
   std::size_t taille_ = 0;

@@ -21,9 +21,9 @@ constexpr std::uint64_t valeurRetenueMax = std::uint64_t{16} << 20;
 
 ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue& catalogue,
                            const ParametresLecture& parametres, const ReglagesDates& dates, RapportPasse& rapport,
-                           Observateur& observateur) {
+                           Observateur& observateur, std::size_t tailleBloc) {
   source.Ouvrir();
-  TamponLecture entree(source);
+  TamponLecture entree(source, tailleBloc > 0 ? tailleBloc : TamponLecture::tailleBlocDefaut);
   std::optional<TamponSortie> tampon;
   if (sortie != nullptr) tampon.emplace(*sortie, entree);
   TamponSortie* ts = tampon ? &*tampon : nullptr;

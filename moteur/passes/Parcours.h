@@ -2,6 +2,10 @@
 // lecture, la sortie écrite au fil de l'eau quand il y en a une.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/sql/LecteurScript.h"
 
@@ -22,6 +26,6 @@ struct ResultatParcours {
 // Lève ErreurFichier et Interruption ; la sortie est alors laissée à l'appelant, qui l'abandonne.
 ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue& catalogue,
                            const ParametresLecture& parametres, const ReglagesDates& dates, RapportPasse& rapport,
-                           Observateur& observateur);
+                           Observateur& observateur, std::size_t tailleBloc = 0);
 
 }  // namespace morvelle
