@@ -7,6 +7,7 @@
 #include "moteur/passes/RapportPasse.h"
 #include "moteur/passes/Selection.h"
 #include "moteur/sql/Lexeur.h"
+#include "moteur/texte/RechercheOctets.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
@@ -35,14 +36,33 @@ bool LecteurScript::Avancer() {
   for (;;) {
     // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, et les virgules
     // qui les séparent, passent d'un coup.
-    while (etat_ == Etat::insertRangee && champValeur_ < 0) {
-      bool significatif = false;
-      lex_.SauterValeur(profondeurValeur_, nbOuvr_, nbFerm_, significatif);
-      if (significatif) dernier_ = 'x';
-      if (profondeurValeur_ != 0 || !lex_.Prochain(',')) break;
-      dernier_ = ',';
-      CommencerValeur();
+    // Les dates entre quotes sans rien d'autre se lisent sur place, et le passage d'une rangée à
+    // la suivante « ),( » aussi.
+    while (etat_ == Etat::insertRangee) {
+      if (champValeur_ < 0) {
+        bool significatif = false;
+        lex_.SauterValeur(profondeurValeur_, nbOuvr_, nbFerm_, significatif);
+        if (significatif) dernier_ = 'x';
+      } else if (valeurEpinglee_ || !ValeurRapide()) {
+        break;
+      }
+      if (profondeurValeur_ != 0) break;
+      if (lex_.Prochain(',')) {
+        dernier_ = ',';
+        CommencerValeur();
+        continue;
+      }
+      if (lex_.Prochains("),(")) {
+        ++nbFerm_;
+        ++nbOuvr_;
+        dernier_ = '(';
+        numValeur_ = 0;
+        CommencerValeur();
+        continue;
+      }
+      break;
     }
+    if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
     Traiter(j);
@@ -415,11 +435,39 @@ void LecteurScript::CommencerValeur() {
   valeurCommencee_ = false;
   profondeurValeur_ = 0;
   champValeur_ = ChampDeValeur(numValeur_);
-  if (champValeur_ < 0) return;
+}
+
+void LecteurScript::EpinglerValeur() {
   // La valeur peut être remplacée : ses octets restent en mémoire, et les fins de ligne qui la
   // suivent attendent qu'elle soit écrite.
+  valeurEpinglee_ = true;
   lex_.Epingler();
   if (sortie_ != nullptr) sortie_->Retenir(lex_.position());
+}
+
+bool LecteurScript::ValeurRapide() {
+  // Le cas de tous les exports : une chaîne sans échappement ni saut de ligne, tout entière dans
+  // la fenêtre, suivie de sa virgule ou de sa parenthèse.
+  if (!lex_.Libre()) return false;
+  const std::uint64_t pos = lex_.position();
+  const std::string_view d = lex_.Disponible(pos);
+  std::size_t i = 0;
+  while (i < d.size() && d[i] == ' ') ++i;
+  if (i >= d.size()) return false;
+  const char q = d[i];
+  if (q != '\'' && q != '"') return false;
+  const char* const fin = d.data() + d.size();
+  const char echap = q == '\'' && lex_.antislash() ? '\\' : q;
+  const char* r = ProchainParmi(d.data() + i + 1, fin, q, echap, '\n', '\r');
+  if (r + 1 >= fin || *r != q || r[1] == q || (r[1] != ',' && r[1] != ')')) return false;
+  const std::uint64_t debut = pos + i;
+  const std::uint64_t finValeur = pos + static_cast<std::uint64_t>(r + 1 - d.data());
+  const int c = champValeur_;
+  champValeur_ = -1;
+  Convertir(c, debut, finValeur, lex_.numLigne());
+  lex_.Sauter(finValeur);
+  dernier_ = 'x';
+  return true;
 }
 
 void LecteurScript::FinirValeur(bool finTexte) {
@@ -432,8 +480,11 @@ void LecteurScript::FinirValeur(bool finTexte) {
     // Une valeur vide n'est pas une date ; le texte fini après une virgule n'est pas une valeur.
     Convertir(c, lex_.position(), lex_.position(), lex_.numLigne());
   }
-  if (sortie_ != nullptr) sortie_->Relacher();
-  lex_.Liberer();
+  if (valeurEpinglee_) {
+    valeurEpinglee_ = false;
+    if (sortie_ != nullptr) sortie_->Relacher();
+    lex_.Liberer();
+  }
 }
 
 void LecteurScript::AbandonnerValeur() {
@@ -443,6 +494,7 @@ void LecteurScript::AbandonnerValeur() {
   const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
   const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
   Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.numLigne());
+  valeurEpinglee_ = false;
   if (sortie_ != nullptr) sortie_->Relacher();
   lex_.Liberer();
 }

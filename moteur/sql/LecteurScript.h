@@ -90,6 +90,8 @@ class LecteurScript {
     return static_cast<std::size_t>(n) < lienVal_.size() ? lienVal_[static_cast<std::size_t>(n)] : -1;
   }
   void CommencerValeur();
+  void EpinglerValeur();
+  bool ValeurRapide();
   void FinirValeur(bool finTexte);
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne);
   void Signaler(int c, std::string_view texte, long ligne);
@@ -134,6 +136,7 @@ class LecteurScript {
   int champValeur_ = -1;
   int profondeurValeur_ = 0;
   bool valeurCommencee_ = false;
+  bool valeurEpinglee_ = false;
   std::uint64_t debutValeur_ = 0;
   std::uint64_t finValeur_ = 0;
   long ligneValeur_ = 0;

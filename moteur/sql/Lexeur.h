@@ -49,6 +49,17 @@ class Lexeur {
   void SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& significatif);
 
   void Epingler(std::uint64_t pos) { epingle_ = pos; }
+  // Aucun jeton n'est en cours : la lecture peut se faire sur place.
+  bool Libre() const { return partiel_ == Partiel::aucun && !copie_ && !debutLigne_ && !arrete_; }
+  // Les octets suivants sont `octets`, hors de tout jeton en cours : ils sont consommés.
+  bool Prochains(std::string_view octets) {
+    if (!Libre() || entree_.fin() - pos_ < octets.size() ||
+        std::string_view(entree_.Adresse(pos_), octets.size()) != octets)
+      return false;
+    pos_ += octets.size();
+    precFin_ = pos_;
+    return true;
+  }
   // L'octet suivant est `c`, hors de tout jeton en cours : il est consommé.
   bool Prochain(char c) {
     if (partiel_ != Partiel::aucun || pos_ >= entree_.fin() || *entree_.Adresse(pos_) != c) return false;
