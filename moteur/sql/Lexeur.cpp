@@ -1,6 +1,7 @@
 #include "moteur/sql/Lexeur.h"
 
 #include <array>
+#include <string_view>
 
 #include "moteur/fichiers/TamponSortie.h"
 #include "moteur/texte/RechercheOctets.h"
@@ -218,78 +219,84 @@ Jeton Lexeur::Suivant() {
   }
 }
 
+namespace {
+
+// Octets qu'une valeur sautée traite un à un ; tous les autres (lettres, chiffres, blancs
+// ordinaires, ponctuation sans rôle) passent en bloc.
+constexpr std::array<bool, 256> TableSpeciaux() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : std::string_view("'(),;]-\n\r\"`[/")) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> speciaux = TableSpeciaux();
+
+}  // namespace
+
 void Lexeur::SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& significatif) {
   if (partiel_ != Partiel::aucun || copie_ || debutLigne_ || arrete_) return;
   const char* const base = entree_.Adresse(pos_);
   const char* p = base;
   const char* const fin = entree_.Adresse(entree_.fin());
-  const char* depart = p;
-  while (p < fin) {
-    const char c = *p;
-    switch (ClasseDe(c)) {
-      case cBlanc:
-        ++p;
-        continue;
-      case cMot:
-        ++p;
-        significatif = true;
-        continue;
-      case cApostrophe: {
-        // Une chaîne entière dans la fenêtre, sans saut de ligne ni CR ; sinon le jeton ordinaire
-        // la lira.
-        const char echap = antislash_ ? '\\' : '\'';
-        const char* q = p + 1;
-        for (;;) {
-          q = ProchainParmi(q, fin, '\'', echap, '\n', '\r');
-          if (q >= fin - 1 || *q == '\n' || *q == '\r') goto arret;
-          if (*q == '\\') {
-            if (q[1] == '\n' || q[1] == '\r') goto arret;
-            q += 2;
-            continue;
-          }
-          if (q[1] == '\'') {
-            q += 2;
-            continue;
-          }
+  const char echap = antislash_ ? '\\' : '\'';
+  for (;;) {
+    const char* debutSuite = p;
+    while (p < fin && !speciaux[static_cast<unsigned char>(*p)]) ++p;
+    if (p > debutSuite && !significatif) {
+      for (const char* x = debutSuite; x < p; ++x)
+        if (static_cast<unsigned char>(*x) > ' ') {
+          significatif = true;
           break;
         }
-        p = q + 1;
-        significatif = true;
-        continue;
-      }
-      case cTiret:
-        if (p + 1 >= fin || p[1] == '-') goto arret;
-        ++p;
-        significatif = true;
-        continue;
-      case cAutre:
-        if (c == ',' || c == ')') {
-          if (profondeur == 0) goto arret;
-          if (c == ')') {
-            --profondeur;
-            ++nbFerm;
-          }
-          ++p;
-          significatif = true;
-          continue;
-        }
-        if (c == '(') {
-          ++profondeur;
-          ++nbOuvr;
-          ++p;
-          significatif = true;
-          continue;
-        }
-        if (c == ';' || c == ']') goto arret;
-        ++p;
-        significatif = true;
-        continue;
-      default:
-        goto arret;
     }
+    if (p >= fin) break;
+    const char c = *p;
+    if (c == '\'') {
+      // Une chaîne entière dans la fenêtre, sans saut de ligne ni CR ; sinon le jeton ordinaire
+      // la lira.
+      const char* q = p + 1;
+      for (;;) {
+        q = ProchainParmi(q, fin, '\'', echap, '\n', '\r');
+        if (q >= fin - 1 || *q == '\n' || *q == '\r') goto arret;
+        if (*q == '\\') {
+          if (q[1] == '\n' || q[1] == '\r') goto arret;
+          q += 2;
+          continue;
+        }
+        if (q[1] == '\'') {
+          q += 2;
+          continue;
+        }
+        break;
+      }
+      p = q + 1;
+      significatif = true;
+      continue;
+    }
+    if (c == ',' || c == ')') {
+      if (profondeur == 0) break;
+      if (c == ')') {
+        --profondeur;
+        ++nbFerm;
+      }
+      ++p;
+      significatif = true;
+      continue;
+    }
+    if (c == '(') {
+      ++profondeur;
+      ++nbOuvr;
+      ++p;
+      significatif = true;
+      continue;
+    }
+    if (c == '-' && p + 1 < fin && p[1] != '-') {
+      ++p;
+      significatif = true;
+      continue;
+    }
+    break;
   }
 arret:
-  (void)depart;
   if (p > base) {
     pos_ += static_cast<std::uint64_t>(p - base);
     precFin_ = pos_;
