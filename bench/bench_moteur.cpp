@@ -1,90 +1,84 @@
-// Mesures du moteur : conversion d'une valeur, instruction multi-lignes de taille croissante
-// (le temps doit rester linéaire en la taille), parcours complet d'un script.
+// Mesures du moteur : conversion d'une valeur (chemin rapide et chemin général), parcours d'une
+// instruction multi-rangées de taille croissante (le temps doit rester linéaire en la taille).
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "FenetreMuette.h"
-#include "analyse/Catalogue.h"
-#include "analyse/Dialecte.h"
-#include "analyse/LectureInstruction.h"
-#include "insertions/AnalyseInsert.h"
-#include "insertions/ConversionDate.h"
-#include "insertions/Moteur.h"
-#include "insertions/RemplacementValeur.h"
+#include "moteur/dates/ConvertisseurDate.h"
+#include "moteur/fichiers/SortieScript.h"
+#include "moteur/fichiers/SourceScript.h"
+#include "moteur/passes/Observateur.h"
+#include "moteur/passes/Parcours.h"
+#include "moteur/passes/RapportPasse.h"
+#include "moteur/sql/Catalogue.h"
 
 namespace {
 
 using namespace morvelle;
 
-void BM_ConvertirDate(benchmark::State& etat) {
-  FenetreMuette fenetre;
-  ConvertisseurDate convertisseur(fenetre, false);
-  ChampDate champ;
-  const std::string_view valeurs[] = {"'2004-05-17'", "'2004-01-31 10:30:00'", "NULL", "'1999-12-31'"};
+void BM_DecalerDate(benchmark::State& etat) {
+  ReglagesDates reglages;
+  reglages.nombre = 1;
+  reglages.unite = Unite::parMois;
+  const ConvertisseurDate convertisseur(reglages);
+  const std::string_view valeurs[] = {"'2004-05-17'", "'2004-01-31 10:30:00'", "NULL", "'17.5.2004'"};
+  std::string nouveau;
   std::size_t i = 0;
-  for (auto _ : etat) benchmark::DoNotOptimize(convertisseur.ConvertirDate(valeurs[i++ % 4], champ));
+  for (auto _ : etat) benchmark::DoNotOptimize(convertisseur.Decaler(valeurs[i++ % 4], nouveau));
 }
-BENCHMARK(BM_ConvertirDate);
+BENCHMARK(BM_DecalerDate);
 
-// Une instruction INSERT … VALUES (…),(…) de `nbLignes` lignes de valeurs, deux dates chacune.
-void BM_InsertMultiLignes(benchmark::State& etat) {
-  const int nbLignes = static_cast<int>(etat.range(0));
-  Catalogue catalogue;
-  TableDate& table = catalogue.EnregistrerTable("t");
-  table.EnregistrerChamp(2, "d");
-  table.EnregistrerChamp(4, "e");
-  for (ChampDate& c : table.champs) c.champChoisi = true;
-  // Chaque ligne de valeurs est entre parenthèses.
-  std::string texte = "INSERT INTO t VALUES ";
-  for (int i = 0; i < nbLignes; ++i)
+// Dossier de travail du banc, effacé à la fin.
+struct Dossier {
+  Dossier() {
+    char modele[] = "/tmp/morvelle-banc-XXXXXX";
+    chemin = mkdtemp(modele);
+  }
+  ~Dossier() { std::filesystem::remove_all(chemin); }
+  std::filesystem::path chemin;
+};
+
+// Une instruction INSERT … VALUES (…),(…) de `nbRangees` rangées, deux dates chacune, mise à jour.
+void BM_InsertMultiRangees(benchmark::State& etat) {
+  const int nbRangees = static_cast<int>(etat.range(0));
+  Dossier dossier;
+  std::string texte = "CREATE TABLE t (id INTEGER, d DATE, x TEXT, e DATETIME);\nINSERT INTO t VALUES ";
+  for (int i = 0; i < nbRangees; ++i)
     texte += std::string(i ? "," : "") + "(" + std::to_string(i) +
              ",'2004-01-31','texte, (avec) ''virgules''','2010-12-31 23:59:59')";
-  texte += ";";
-  Instruction instruction;
-  instruction.instr = texte;
-  instruction.finLigne = {texte.size()};
-
-  FenetreMuette fenetre;
-  ConvertisseurDate convertisseur(fenetre, false);
-  Reecriture reecriture;
-  const Dialecte dialecte;
-  AnalyseurInsert analyseur(catalogue, convertisseur, &reecriture, dialecte);
+  texte += ";\n";
+  const auto script = dossier.chemin / "script.sql";
+  if (std::FILE* f = std::fopen(script.c_str(), "wb")) {
+    std::fwrite(texte.data(), 1, texte.size(), f);
+    std::fclose(f);
+  }
+  Observateur observateur;
+  Catalogue catalogue;
+  RapportPasse rapport;
+  ParametresLecture analyse;
+  analyse.cataloguer = true;
+  SourceScript source(script);
+  Parcourir(source, nullptr, catalogue, analyse, ReglagesDates{}, rapport, observateur);
+  for (TableDate& table : catalogue.tables)
+    for (ChampDate& champ : table.champs) champ.champChoisi = true;
+  ReglagesDates reglages;
+  reglages.nombre = 1;
+  ParametresLecture miseAJour;
+  miseAJour.ecrire = true;
   for (auto _ : etat) {
-    reecriture.Commencer(instruction);
-    analyseur.AnalyserInsert(instruction, 0);
-    benchmark::DoNotOptimize(reecriture.Texte().size());
+    SortieScript sortie(dossier.chemin / "sortie.sql");
+    sortie.Ouvrir();
+    Parcourir(source, &sortie, catalogue, miseAJour, reglages, rapport, observateur);
+    sortie.Valider();
   }
   etat.SetBytesProcessed(static_cast<std::int64_t>(etat.iterations()) * static_cast<std::int64_t>(texte.size()));
-  etat.SetComplexityN(nbLignes);
+  etat.SetComplexityN(nbRangees);
 }
-BENCHMARK(BM_InsertMultiLignes)->RangeMultiplier(4)->Range(256, 65536)->Complexity(benchmark::oN);
-
-// Parcours complet (relevé puis mise à jour) du script nommé par MORVELLE_BENCH_SCRIPT, par
-// exemple un script produit par gen-dump.
-void BM_ParcoursScript(benchmark::State& etat) {
-  const char* chemin = std::getenv("MORVELLE_BENCH_SCRIPT");
-  if (chemin == nullptr) {
-    etat.SkipWithError("MORVELLE_BENCH_SCRIPT non défini");
-    return;
-  }
-  const auto sortie = std::filesystem::temp_directory_path() / "morvelle-bench-sortie.sql";
-  FenetreMuette fenetre;
-  Moteur moteur(fenetre);
-  moteur.LierScript(chemin);
-  moteur.LierSortie(sortie);
-  moteur.AnalyserCreate();
-  for (auto _ : etat) {
-    moteur.TraiterInserts(etat.range(0) == 0);
-  }
-  etat.SetBytesProcessed(static_cast<std::int64_t>(etat.iterations()) *
-                         static_cast<std::int64_t>(std::filesystem::file_size(chemin)));
-  std::filesystem::remove(sortie);
-}
-BENCHMARK(BM_ParcoursScript)->Arg(0)->Arg(1)->ArgName("miseAJour")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertMultiRangees)->RangeMultiplier(4)->Range(256, 65536)->Complexity(benchmark::oN);
 
 }  // namespace
 
