@@ -114,6 +114,11 @@ bool LecteurScript::FinCreate(const Jeton& j) const {
 
 void LecteurScript::Terminer() {
   if (champValeur_ >= 0) FinirValeur(false);
+  if (enteteSimple_) {
+    // Une tête sans VALUES (INSERT … SELECT) ne se retient pas.
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
   etat_ = Etat::entre;
   lex_.FixerBrut(false);
 }
