@@ -13,6 +13,7 @@
 
 #include "DialogueFichierTest.h"
 #include "interface/BoiteMessage.h"
+#include "interface/Demarrage.h"
 #include "interface/UPrinc.h"
 
 int main(int argc, char* argv[]) {
@@ -21,8 +22,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage : capture-fenetre <script.sql> <image.png>\n");
     return 2;
   }
-  QApplication::setApplicationName(QStringLiteral("Morvelle"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvelle"));
+  morvelle::PreparerApplication();
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
   const QString script = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));

@@ -16,8 +16,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "BancFenetre.h"
 
@@ -264,8 +268,8 @@ class TestControles : public QObject {
     QCOMPARE(parcours, ordre);
   }
 
-  // Seuls les chiffres et le retour arrière passent comme caractères tapés ; les touches
-  // d'édition qui ne tapent rien gardent leur effet.
+  // Seuls les chiffres et le retour arrière passent comme caractères tapés, sept chiffres au
+  // plus ; les touches d'édition et les raccourcis qui ne tapent rien gardent leur effet.
   void filtreNombre_data() {
     QTest::addColumn<QList<int>>("touches");
     QTest::addColumn<QString>("frappe");
@@ -294,6 +298,16 @@ class TestControles : public QObject {
                                          << "70";
     QTest::newRow("Début puis chiffre") << QList<int>{Qt::Key_Home} << "9"
                                         << "90";
+    const int toutChoisir = QKeyCombination(Qt::ControlModifier, Qt::Key_A).toCombined();
+    QTest::newRow("Ctrl+A puis chiffre") << QList<int>{toutChoisir} << "5"
+                                         << "5";
+    QTest::newRow("sept chiffres au plus") << QList<int>{toutChoisir} << "12345678"
+                                           << "1234567";
+    QTest::newRow("Ctrl+A, Ctrl+X puis Ctrl+Z")
+        << QList<int>{toutChoisir, QKeyCombination(Qt::ControlModifier, Qt::Key_X).toCombined(),
+                      QKeyCombination(Qt::ControlModifier, Qt::Key_Z).toCombined()}
+        << ""
+        << "0";
   }
 
   void filtreNombre() {
@@ -310,7 +324,8 @@ class TestControles : public QObject {
         QKeyEvent appui(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
         QApplication::sendEvent(edNombre, &appui);
       } else {
-        QTest::keyClick(edNombre, static_cast<Qt::Key>(touche));
+        const QKeyCombination combinaison = QKeyCombination::fromCombined(touche);
+        QTest::keyClick(edNombre, combinaison.key(), combinaison.keyboardModifiers());
       }
     }
     for (QChar car : frappe) {
@@ -352,14 +367,22 @@ class TestControles : public QObject {
   void boites_data() {
     QTest::addColumn<BoiteMessage::Genre>("genre");
     QTest::addColumn<QMessageBox::Icon>("icone");
-    QTest::newRow("compte rendu") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon;
-    QTest::newRow("erreur") << BoiteMessage::Genre::erreur << QMessageBox::Critical;
+    QTest::addColumn<QString>("texte");
+    const QString court = QStringLiteral("Fichier introuvable.");
+    // Assez long pour que la boîte passe le texte à la ligne en se montrant, et change de taille.
+    const QString long_ =
+        QString::fromUtf8("Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites");
+    QTest::newRow("compte rendu") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << court;
+    QTest::newRow("erreur") << BoiteMessage::Genre::erreur << QMessageBox::Critical << court;
+    QTest::newRow("compte rendu long") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << long_;
+    QTest::newRow("erreur longue") << BoiteMessage::Genre::erreur << QMessageBox::Critical << long_;
   }
 
+  // Centrée sur l'écran à la taille qu'elle a une fois montrée.
   void boites() {
     QFETCH(BoiteMessage::Genre, genre);
+    QFETCH(QString, texte);
     QWidget parent;
-    const QString texte = QStringLiteral("Fichier introuvable.");
     auto boite = BoiteMessage::Construire(genre, texte, &parent);
     QTEST(boite->icon(), "icone");
     QCOMPARE(boite->windowTitle(), QStringLiteral("Morvelle"));
@@ -369,10 +392,177 @@ class TestControles : public QObject {
     boite->show();
     QVERIFY(QTest::qWaitForWindowExposed(boite.get()));
     const QPoint ecart = boite->frameGeometry().center() - boite->screen()->availableGeometry().center();
-    QVERIFY2(ecart.manhattanLength() <= 24, qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
+    QVERIFY2(qAbs(ecart.x()) <= 1 && qAbs(ecart.y()) <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
+  }
+
+  // Ligne k des intervalles en face de la ligne k des champs, quoi qui fasse défiler l'une ou
+  // l'autre : 30 champs pour 11 lignes visibles.
+  void listesEnFace_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("premiereLigne");  // -1 : seulement plus bas qu'au départ
+    const int roue = QApplication::wheelScrollLines();
+    QTest::newRow("molette sur les champs") << QStringList{"roue:lesCh"} << roue;
+    QTest::newRow("molette sur les intervalles") << QStringList{"roue:lesDt"} << roue;
+    QTest::newRow("molette sur les intervalles puis remontée sur les champs")
+        << QStringList{"roue:lesDt", "roue:lesDt", "roue-haut:lesCh"} << roue;
+    QTest::newRow("flèche Bas jusqu'à sortir de la liste") << QStringList{"touche:Down*12"} << 2;
+    QTest::newRow("Page suivante") << QStringList{"touche:PageDown", "touche:PageDown"} << -1;
+    QTest::newRow("Fin") << QStringList{"touche:End"} << 19;
+    QTest::newRow("Fin puis Début") << QStringList{"touche:End", "touche:Home"} << 0;
+    QTest::newRow("barre des champs : page suivante") << QStringList{"page:lesCh"} << -1;
+    QTest::newRow("barre des intervalles : page suivante") << QStringList{"page:lesDt"} << -1;
+    QTest::newRow("barre des intervalles : flèche du bas") << QStringList{"ligne:lesDt"} << 1;
+    QTest::newRow("choix du dernier champ visible puis du suivant")
+        << QStringList{"clic-bas:lesCh", "touche:Down"} << 1;
+  }
+
+  void listesEnFace() {
+    QFETCH(QStringList, actions);
+    QFETCH(int, premiereLigne);
+    const morvelle::test::LocaleFrancaise francais;
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QVERIFY(ChargerChamps(banc, 30));
+    auto* lesCh = banc.Trouver<QListWidget>("lesCh");
+    auto* lesDt = banc.Trouver<QListWidget>("lesDt");
+    QCOMPARE(lesDt->count(), 30);
+    lesCh->setFocus();
+    for (const QString& action : actions) {
+      const QString genre = action.section(QLatin1Char(':'), 0, 0);
+      const QString argument = action.section(QLatin1Char(':'), 1);
+      auto* liste = banc.Trouver<QListWidget>(argument.toLatin1().constData());
+      if (genre == QLatin1String("roue") || genre == QLatin1String("roue-haut")) {
+        const QPoint point = liste->viewport()->rect().center();
+        QWheelEvent roue(point, liste->viewport()->mapToGlobal(point), {},
+                         QPoint(0, genre == QLatin1String("roue") ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(liste->viewport(), &roue);
+      } else if (genre == QLatin1String("touche")) {
+        const QString nom = argument.section(QLatin1Char('*'), 0, 0);
+        const int fois = argument.contains(QLatin1Char('*')) ? argument.section(QLatin1Char('*'), 1).toInt() : 1;
+        const Qt::Key touche = nom == QLatin1String("Down")       ? Qt::Key_Down
+                               : nom == QLatin1String("PageDown") ? Qt::Key_PageDown
+                               : nom == QLatin1String("End")      ? Qt::Key_End
+                                                                  : Qt::Key_Home;
+        for (int i = 0; i < fois; ++i) QTest::keyClick(lesCh, touche);
+      } else if (genre == QLatin1String("page") || genre == QLatin1String("ligne")) {
+        QScrollBar* barre = liste->verticalScrollBar();
+        QVERIFY(barre->isVisible());
+        QStyleOptionSlider option;
+        option.initFrom(barre);
+        option.orientation = barre->orientation();
+        option.minimum = barre->minimum();
+        option.maximum = barre->maximum();
+        option.sliderPosition = barre->sliderPosition();
+        option.sliderValue = barre->value();
+        option.singleStep = barre->singleStep();
+        option.pageStep = barre->pageStep();
+        const QRect zone = barre->style()->subControlRect(
+            QStyle::CC_ScrollBar, &option,
+            genre == QLatin1String("page") ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarAddLine, barre);
+        QTest::mouseClick(barre, Qt::LeftButton, {}, zone.center());
+      } else if (genre == QLatin1String("clic-bas")) {
+        const QPoint bas(5, liste->viewport()->height() - 2);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, bas);
+      } else {
+        QFAIL(qPrintable(action));
+      }
+    }
+    const int premiere = lesCh->indexAt(QPoint(2, 2)).row();
+    if (premiereLigne >= 0)
+      QCOMPARE(premiere, premiereLigne);
+    else
+      QVERIFY2(premiere > 0, "les champs n'ont pas défilé");
+    QCOMPARE(lesDt->indexAt(QPoint(2, 2)).row(), premiere);
+    for (int k = 0; k < lesCh->count(); ++k)
+      QCOMPARE(lesDt->visualItemRect(lesDt->item(k)).top(), lesCh->visualItemRect(lesCh->item(k)).top());
+    QCOMPARE(lesDt->item(premiere)->text(), TexteIntervalle(premiere));
+  }
+
+  // La liste des intervalles ne se choisit pas, ne prend pas le clavier et ne grise pas ses
+  // lignes, celle sans date comprise.
+  void intervallesLisibles() {
+    const morvelle::test::LocaleFrancaise francais;
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"),
+                                   "CREATE TABLE T (d DATE, e DATE);\nINSERT INTO T VALUES ('2004-01-31', NULL);\n"));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    auto* lesDt = banc.Trouver<QListWidget>("lesDt");
+    QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "  -----------------"}));
+    auto* lesCh = banc.Trouver<QListWidget>("lesCh");
+    lesCh->setFocus();
+    QTest::mouseClick(lesDt->viewport(), Qt::LeftButton, {}, lesDt->visualItemRect(lesDt->item(0)).center());
+    QVERIFY(lesDt->selectedItems().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), lesCh);
+
+    const QImage image = lesDt->viewport()->grab().toImage();
+    const int clairNormal = lesDt->palette().color(QPalette::Active, QPalette::Text).lightness();
+    const int clairGrise = lesDt->palette().color(QPalette::Disabled, QPalette::Text).lightness();
+    QVERIFY(clairGrise - clairNormal > 60);
+    for (int k = 0; k < lesDt->count(); ++k) {
+      const QRect ligne = lesDt->visualItemRect(lesDt->item(k)) & image.rect();
+      int plusSombre = 255;
+      for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+        for (int x = ligne.left(); x <= ligne.right(); ++x)
+          plusSombre = std::min(plusSombre, QColor(image.pixel(x, y)).lightness());
+      QVERIFY2(plusSombre <= (clairNormal + clairGrise) / 2,
+               qPrintable(QStringLiteral("ligne %1 : %2").arg(k).arg(plusSombre)));
+    }
+  }
+
+  // Un nom trop long s'abrège au milieu : la colonne reste lisible, la bulle donne le nom entier.
+  void nomsAbreges() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"),
+                                   "CREATE TABLE T_avec_un_nom_de_table_vraiment_tres_long (date_x DATE);\nINSERT INTO "
+                                   "T_avec_un_nom_de_table_vraiment_tres_long VALUES ('2004-01-31');\n"));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    auto* lesCh = banc.Trouver<QListWidget>("lesCh");
+    const QString nom = QStringLiteral("T_avec_un_nom_de_table_vraiment_tres_long.date_x");
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{nom});
+    QListWidgetItem* ligne = lesCh->item(0);
+    QCOMPARE(ligne->toolTip(), nom);
+    QCOMPARE(lesCh->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(lesCh->textElideMode(), Qt::ElideMiddle);
+    // Le texte tel que le style le dessine dans la place de la ligne.
+    QStyleOptionViewItem option;
+    option.initFrom(lesCh->viewport());
+    option.rect = lesCh->visualItemRect(ligne);
+    option.text = nom;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.font = lesCh->font();
+    option.fontMetrics = lesCh->fontMetrics();
+    const QRect zoneTexte = lesCh->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, lesCh);
+    QVERIFY(zoneTexte.right() <= lesCh->viewport()->width());
+    const int marge = lesCh->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lesCh) + 1;
+    const QString montre = lesCh->fontMetrics().elidedText(nom, Qt::ElideMiddle, zoneTexte.width() - 2 * marge);
+    QVERIFY2(montre.contains(QChar(0x2026)) && montre.endsWith(QLatin1String("_long.date_x")), qPrintable(montre));
   }
 
  private:
+  // La ligne des intervalles du champ k : chaque champ a sa date, le 1er janvier 2000 + k jours.
+  static QString TexteIntervalle(int k) {
+    const QString date = QDate(2000, 1, 1).addDays(k).toString(QStringLiteral("dd/MM/yyyy"));
+    return date + QStringLiteral("  -  ") + date;
+  }
+
+  static bool ChargerChamps(BancFenetre& banc, int nbChamps) {
+    QByteArray colonnes, valeurs;
+    for (int k = 0; k < nbChamps; ++k) {
+      colonnes += (k > 0 ? ", d" : "d") + QByteArray::number(k) + " DATE";
+      valeurs += (k > 0 ? ", '" : "'") + QDate(2000, 1, 1).addDays(k).toString(Qt::ISODate).toLatin1() + "'";
+    }
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"),
+                                   "CREATE TABLE T (" + colonnes + ");\nINSERT INTO T VALUES (" + valeurs + ");\n"));
+    if (!banc.Cliquer("btSelectCrea") || banc.Trouver<QListWidget>("lesCh")->count() != nbChamps) return false;
+    // Les listes se disposent au retour dans la boucle d'événements, avant tout geste possible.
+    auto* barre = banc.Trouver<QListWidget>("lesDt")->verticalScrollBar();
+    return QTest::qWaitFor([barre] { return barre->isVisible(); });
+  }
+
   static void TFPrincVerifications(BancFenetre& banc) {
     morvelle::TFPrinc& fenetre = *banc.fenetre;
     QCOMPARE(fenetre.windowTitle(), QStringLiteral("Morvelle"));

@@ -545,6 +545,59 @@ class TestDeroulement : public QObject {
     QVERIFY(!autreEntree.isAccepted());
   }
 
+  // Le titre nomme le script lu (son nom seul) une fois ses dates relevées, « Morvelle » sinon ;
+  // les boîtes gardent « Morvelle ».
+  void titreDeLaFenetre_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("titre");
+    const QString morvelle = QStringLiteral("Morvelle");
+    const QString commandes = QString::fromUtf8("commandes.sql \u2014 Morvelle");
+    QTest::newRow("départ") << QStringList{} << morvelle;
+    QTest::newRow("script lu") << QStringList{"opd:commandes.sql", "clic:btSelectCrea"} << commandes;
+    QTest::newRow("mise à jour faite") << Prete({"clic:btMajDate"}) << commandes;
+    QTest::newRow("script sans date après un script lu")
+        << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:sansDate.sql", "clic:btSelectCrea"} << morvelle;
+    QTest::newRow("script introuvable après un script lu")
+        << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:absent.sql", "clic:btSelectCrea"} << morvelle;
+    QTest::newRow("deux scripts : celui des définitions")
+        << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea"}
+        << QString::fromUtf8("creationSeule.sql \u2014 Morvelle");
+  }
+
+  void titreDeLaFenetre() {
+    QFETCH(QStringList, actions);
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    EcrireScripts(banc);
+    QVERIFY(Jouer(banc, actions));
+    QTEST(banc.fenetre->windowTitle(), "titre");
+    for (const BoiteMessage::Affichage& boite : banc.boites) QCOMPARE(boite.titre, QStringLiteral("Morvelle"));
+  }
+
+  // Le script donné au lancement (« morvelle exemples/commandes.sql ») : lu comme par
+  // « Sélectionner un script », son nom gardé en entier pour le dialogue, sans dialogue montré.
+  void scriptDuLancement() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QVERIFY(QDir(banc.dossier.path()).mkdir(QStringLiteral("exemples")));
+    const QString script = banc.Ecrire(QStringLiteral("exemples/commandes.sql"), morvelle::test::scriptCommandes);
+    const QString courant = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(banc.dossier.path()));
+    banc.fenetre->OuvrirScript(QStringLiteral("exemples/commandes.sql"));
+    QVERIFY(QDir::setCurrent(courant));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"Commande.dateCde", "Commande.livraison"}));
+    QCOMPARE(banc.opd->nomFichier(), script);
+    QCOMPARE(banc.fenetre->windowTitle(), QString::fromUtf8("commandes.sql \u2014 Morvelle"));
+    QVERIFY(banc.opd->titres.isEmpty());
+    QVERIFY(banc.boites.isEmpty());
+
+    // Introuvable : la boîte d'erreur, comme pour un nom choisi dans le dialogue.
+    banc.fenetre->OuvrirScript(banc.Chemin(QStringLiteral("absent.sql")));
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().texte, QStringLiteral("Fichier introuvable."));
+  }
+
   // Sur un long script, la barre de lecture ne reste pas après le parcours et la ligne d'état
   // finit sur le texte de l'étape.
   void longScript() {

@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "interface/DialogueFichierQt.h"
@@ -96,6 +99,13 @@ class TestDialogueFichier : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    // Le dialogue garde ses réglages (colonnes, dossiers visités) dans le dossier de
+    // configuration : celui du banc.
+    QVERIFY(configuration_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration_.path()));
+  }
+
   void construction_data() {
     QTest::addColumn<bool>("ouverture");
     QTest::addColumn<QStringList>("libelles");
@@ -232,6 +242,90 @@ class TestDialogueFichier : public QObject {
     QFETCH(QString, obtenu);
     QCOMPARE(dialogue->nomFichier(), dossier.filePath(obtenu));
   }
+
+  // Un nom tapé avec son sous-dossier est gardé en chemin complet, et le dialogue rouvert sur ce
+  // dossier l'accepte de nouveau tel quel ; un nom donné relatif se lit depuis le dossier courant.
+  void cheminComplet() {
+    QTemporaryDir dossier;
+    QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("exemples")));
+    const QString complet = dossier.filePath(QStringLiteral("exemples/commandes.sql"));
+    {
+      QFile fichier(complet);
+      QVERIFY(fichier.open(QIODevice::WriteOnly));
+    }
+    auto dialogue = Ouverture();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("depart.sql")));
+    Conduite saisie{[](QFileDialog& qt, QWidget*) { Taper(qt, QStringLiteral("exemples/commandes.sql")); }};
+    QVERIFY(saisie.Executer(*dialogue));
+    QCOMPARE(dialogue->nomFichier(), complet);
+
+    QString nomMontre, dossierMontre;
+    Conduite reprise{[&](QFileDialog& qt, QWidget*) {
+      nomMontre = ZoneNom(qt)->text();
+      dossierMontre = qt.directory().absolutePath();
+      QTest::keyClick(ZoneNom(qt), Qt::Key_Return);
+    }};
+    QVERIFY(reprise.Executer(*dialogue));
+    QCOMPARE(nomMontre, QStringLiteral("commandes.sql"));
+    QCOMPARE(dossierMontre, QDir(dossier.filePath(QStringLiteral("exemples"))).absolutePath());
+    QCOMPARE(dialogue->nomFichier(), complet);
+
+    const QString courant = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier.path()));
+    dialogue->FixerNomFichier(QStringLiteral("exemples/commandes.sql"));
+    QVERIFY(QDir::setCurrent(courant));
+    QCOMPARE(dialogue->nomFichier(), complet);
+  }
+
+  // Ouvert assez grand : aucun titre de colonne, aucune taille, date ou type, aucun lieu de la
+  // colonne de gauche n'est abrégé.
+  void rienDAbrege_data() {
+    QTest::addColumn<bool>("ouverture");
+    QTest::newRow("ouverture") << true;
+    QTest::newRow("enregistrement") << false;
+  }
+
+  void rienDAbrege() {
+    QFETCH(bool, ouverture);
+    QTemporaryDir dossier;
+    QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("un sous-dossier")));
+    {
+      QFile fichier(dossier.filePath(QStringLiteral("a.sql")));
+      QVERIFY(fichier.open(QIODevice::WriteOnly));
+      fichier.write(QByteArray(123456, 'x'));
+    }
+    auto dialogue = ouverture ? Ouverture() : Enregistrement();
+    dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("a.sql")));
+    auto qt = dialogue->Construire();
+    qt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(qt.get()));
+    auto* vue = qt->findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QModelIndex racine = vue->rootIndex();
+    QTRY_COMPARE(vue->model()->rowCount(racine), 2);
+    QHeaderView* entete = vue->header();
+    for (int colonne = 0; colonne < entete->count(); ++colonne) {
+      const QString titre = vue->model()->headerData(colonne, Qt::Horizontal).toString();
+      // Rien caché à droite : la dernière colonne tient dans la vue.
+      QVERIFY2(entete->sectionViewportPosition(colonne) + entete->sectionSizeHint(colonne) <= vue->viewport()->width(),
+               qPrintable(titre));
+      QVERIFY2(entete->sectionSize(colonne) >= entete->sectionSizeHint(colonne), qPrintable(titre));
+      for (int ligne = 0; ligne < vue->model()->rowCount(racine); ++ligne) {
+        const QModelIndex entree = vue->model()->index(ligne, colonne, racine);
+        const int largeur = static_cast<QAbstractItemView*>(vue)->sizeHintForIndex(entree).width();
+        QVERIFY2(largeur <= entete->sectionSize(colonne),
+                 qPrintable(titre + QStringLiteral(" : ") + entree.data().toString()));
+      }
+    }
+    auto* lieux = qt->findChild<QListView*>(QStringLiteral("sidebar"));
+    QVERIFY(lieux->model()->rowCount() > 0);
+    for (int ligne = 0; ligne < lieux->model()->rowCount(); ++ligne) {
+      const QModelIndex lieu = lieux->model()->index(ligne, 0);
+      QVERIFY2(lieux->sizeHintForIndex(lieu).width() <= lieux->viewport()->width(), qPrintable(lieu.data().toString()));
+    }
+  }
+
+ private:
+  QTemporaryDir configuration_;
 };
 
 QTEST_MAIN(TestDialogueFichier)

@@ -1,0 +1,265 @@
+// La fenêtre avec ses vrais dialogues de fichiers et ses vraies boîtes, menés comme un utilisateur
+// le ferait : titres et filtres montrés, nom tapé relatif à un sous-dossier puis repris, boîtes
+// de compte rendu et d'erreur centrées sur l'écran.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "interface/Demarrage.h"
+#include "interface/UPrinc.h"
+
+namespace {
+
+const QString titreCreation = QString::fromUtf8("Sélectionner le script de création des tables");
+const QString titreInserts = QString::fromUtf8("Sélectionner le script comportant les insertions");
+const QString titreSortie = QString::fromUtf8("Saisir le nom du script de sortie");
+const QString datesInvalides =
+    QString::fromUtf8("Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites");
+
+// Joue une étape par fenêtre modale qui s'ouvre, dans l'ordre ; une fenêtre de plus est refusée
+// et comptée.
+class Scenario {
+ public:
+  using Etape = std::function<void(QWidget& modale)>;
+
+  explicit Scenario(std::deque<Etape> etapes) : etapes_(std::move(etapes)) {
+    minuterie_.setInterval(10);
+    QObject::connect(&minuterie_, &QTimer::timeout, [this] { Suivre(); });
+    minuterie_.start();
+  }
+
+  // Filet : passé ce délai, toute fenêtre modale est refusée, le test échoue sans rester bloqué.
+  static constexpr qint64 msMax = 10000;
+
+  bool Joue() const { return etapes_.empty() && nbInattendues_ == 0; }
+
+ private:
+  void Suivre() {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale == nullptr || modale == derniere_) return;
+    derniere_ = modale;
+    // Montrée, elle peut n'être active qu'un peu plus tard : l'étape se joue de toute façon.
+    (void)QTest::qWaitForWindowActive(modale);
+    if (etapes_.empty() || QDateTime::currentMSecsSinceEpoch() > limite_) {
+      ++nbInattendues_;
+      if (auto* dialogue = qobject_cast<QDialog*>(modale)) dialogue->reject();
+      return;
+    }
+    Etape etape = std::move(etapes_.front());
+    etapes_.pop_front();
+    etape(*modale);
+  }
+
+  std::deque<Etape> etapes_;
+  QPointer<QWidget> derniere_;
+  int nbInattendues_ = 0;
+  qint64 limite_ = QDateTime::currentMSecsSinceEpoch() + msMax;
+  QTimer minuterie_;
+};
+
+QStringList Filtres(QFileDialog& dialogue) {
+  QStringList libelles;
+  auto* types = dialogue.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  for (int i = 0; i < types->count(); ++i) libelles << types->itemText(i);
+  return libelles;
+}
+
+// Le nom posé d'un coup : tapé lettre à lettre, il ouvrirait la liste de complétion, qui
+// prendrait la touche Entrée.
+void Taper(QFileDialog& dialogue, const QString& nom) {
+  auto* zone = dialogue.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  zone->setText(nom);
+  QTest::keyClick(zone, Qt::Key_Return);
+}
+
+// Relève titre et filtres du dialogue puis tape le nom.
+Scenario::Etape Dialogue(QString* titre, QStringList* filtres, const QString& nom) {
+  return [=](QWidget& modale) {
+    auto* dialogue = qobject_cast<QFileDialog*>(&modale);
+    if (dialogue == nullptr) return;
+    *titre = dialogue->windowTitle();
+    if (filtres != nullptr) *filtres = Filtres(*dialogue);
+    Taper(*dialogue, nom);
+  };
+}
+
+// Relève le texte de la boîte et son écart au centre de l'écran, puis la ferme.
+Scenario::Etape Boite(QString* texte, QPoint* ecart) {
+  return [=](QWidget& modale) {
+    auto* boite = qobject_cast<QMessageBox*>(&modale);
+    if (boite == nullptr) return;
+    *texte = boite->windowTitle() + QStringLiteral(" : ") + boite->text();
+    *ecart = boite->frameGeometry().center() - boite->screen()->availableGeometry().center();
+    boite->accept();
+  };
+}
+
+bool Centree(QPoint ecart) { return qAbs(ecart.x()) <= 1 && qAbs(ecart.y()) <= 1; }
+
+}  // namespace
+
+class TestVraisDialogues : public QObject {
+  Q_OBJECT
+
+ private:
+  QString Ecrire(const QString& nom, const QByteArray& contenu) {
+    QFile fichier(dossier_.filePath(nom));
+    if (!fichier.open(QIODevice::WriteOnly)) return {};
+    fichier.write(contenu);
+    return fichier.fileName();
+  }
+
+  template <typename Controle = QWidget>
+  static Controle* Trouver(morvelle::TFPrinc& fenetre, const char* nom) {
+    return fenetre.findChild<Controle*>(QString::fromLatin1(nom));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(configuration_.isValid() && dossier_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration_.path()));
+    morvelle::PreparerApplication();
+  }
+
+  // Le déroulement complet avec deux scripts : chaque dialogue a son titre exact et ses filtres,
+  // le titre de la fenêtre nomme le script lu, la boîte de compte rendu est centrée.
+  void deroulement() {
+    const QString creation = Ecrire(QStringLiteral("creation.sql"), "CREATE TABLE T (id INTEGER, d DATE);\n");
+    const QString inserts =
+        Ecrire(QStringLiteral("inserts.sql"), "INSERT INTO T VALUES (1, '2004-02-30'), (2, '2004-05-17');\n");
+    morvelle::TFPrinc fenetre;
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QCOMPARE(fenetre.windowTitle(), QStringLiteral("Morvelle"));
+
+    QString titre1, titre2, titre3, boite;
+    QStringList filtresOuverture, filtresSortie;
+    QPoint ecart;
+    {
+      Scenario scenario({Dialogue(&titre1, &filtresOuverture, creation), Dialogue(&titre2, nullptr, inserts)});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(titre1, titreCreation);
+    QCOMPARE(titre2, titreInserts);
+    QCOMPARE(filtresOuverture,
+             (QStringList{QString::fromUtf8("Fichier script (*.sql, *.txt, *.sql.gz, *.sql.zst)"),
+                          QStringLiteral("Script SQL (*.sql)"), QStringLiteral("Fichier texte (*.txt)"),
+                          QString::fromUtf8("Script SQL compressé par gzip (*.sql.gz)"),
+                          QString::fromUtf8("Script SQL compressé par zstd (*.sql.zst)"),
+                          QStringLiteral("Tous les fichiers (*)")}));
+    QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
+
+    auto* lesCh = Trouver<QListWidget>(fenetre, "lesCh");
+    QTest::mouseClick(lesCh->viewport(), Qt::LeftButton, {}, lesCh->visualItemRect(lesCh->item(0)).center());
+    {
+      Scenario scenario({Dialogue(&titre3, &filtresSortie, QStringLiteral("sortie"))});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btFicSortie"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(titre3, titreSortie);
+    QCOMPARE(filtresSortie, (QStringList{QStringLiteral("Fichier texte (*.txt)"), QStringLiteral("Script SQL (*.sql)"),
+                                         QString::fromUtf8("Script SQL compressé par gzip (*.sql.gz)"),
+                                         QString::fromUtf8("Script SQL compressé par zstd (*.sql.zst)"),
+                                         QStringLiteral("Tous les fichiers (*)")}));
+    QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(),
+             QDir::toNativeSeparators(dossier_.filePath(QStringLiteral("sortie.txt"))));
+    {
+      Scenario scenario({Boite(&boite, &ecart)});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btMajDate"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(boite, QStringLiteral("Morvelle : ") + datesInvalides);
+    QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
+    QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
+  }
+
+  // Un script introuvable : boîte d'erreur centrée, titre de la fenêtre revenu à « Morvelle ».
+  void erreurCentree() {
+    const QString commandes =
+        Ecrire(QStringLiteral("commandes.sql"), "CREATE TABLE C (d DATE);\nINSERT INTO C VALUES ('2004-01-31');\n");
+    morvelle::TFPrinc fenetre;
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QString titre, boite;
+    QPoint ecart;
+    {
+      Scenario scenario({Dialogue(&titre, nullptr, commandes)});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("commandes.sql \u2014 Morvelle"));
+    {
+      Scenario scenario(
+          {Dialogue(&titre, nullptr, dossier_.filePath(QStringLiteral("absent.sql"))), Boite(&boite, &ecart)});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(boite, QStringLiteral("Morvelle : Fichier introuvable."));
+    QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
+    QCOMPARE(fenetre.windowTitle(), QStringLiteral("Morvelle"));
+  }
+
+  // « exemples/commandes.sql » tapé depuis le dossier du projet : lu, puis repris tel quel quand le
+  // dialogue se rouvre dans « exemples », sans « Nom de fichier incorrect. ».
+  void nomTapeAvecSonDossier() {
+    QVERIFY(QDir(dossier_.path()).mkpath(QStringLiteral("projet/exemples")));
+    Ecrire(QStringLiteral("projet/exemples/commandes.sql"),
+           "CREATE TABLE C (d DATE);\nINSERT INTO C VALUES ('2004-01-31');\n");
+    const QString courant = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier_.filePath(QStringLiteral("projet"))));
+    morvelle::TFPrinc fenetre;
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QString titre, nomMontre, dossierMontre;
+    {
+      Scenario scenario({[](QWidget& modale) {
+        auto* dialogue = qobject_cast<QFileDialog*>(&modale);
+        if (dialogue == nullptr) return;
+        dialogue->setDirectory(QDir::currentPath());
+        Taper(*dialogue, QStringLiteral("exemples/commandes.sql"));
+      }});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    QCOMPARE(Trouver<QListWidget>(fenetre, "lesCh")->count(), 1);
+    {
+      Scenario scenario({[&](QWidget& modale) {
+        auto* dialogue = qobject_cast<QFileDialog*>(&modale);
+        if (dialogue == nullptr) return;
+        nomMontre = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dossierMontre = dialogue->directory().absolutePath();
+        QTest::keyClick(dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+      }});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      // Une boîte d'erreur serait une fenêtre de plus que le scénario n'attend pas.
+      QVERIFY(scenario.Joue());
+    }
+    QVERIFY(QDir::setCurrent(courant));
+    QCOMPARE(nomMontre, QStringLiteral("commandes.sql"));
+    QCOMPARE(dossierMontre, QDir(dossier_.filePath(QStringLiteral("projet/exemples"))).absolutePath());
+    QCOMPARE(Trouver<QListWidget>(fenetre, "lesCh")->count(), 1);
+    QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("commandes.sql \u2014 Morvelle"));
+  }
+
+ private:
+  QTemporaryDir configuration_;
+  QTemporaryDir dossier_;
+};
+
+QTEST_MAIN(TestVraisDialogues)
+#include "test_vrais_dialogues.moc"
