@@ -7,6 +7,7 @@ paquets=(
   googletest libgtest-dev libbenchmark-dev
   zlib1g-dev libzstd-dev sqlite3 clang
   qt6-base-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
+  qt6-base-private-dev
   fonts-liberation xvfb xauth
 )
 
