@@ -1,13 +1,14 @@
-// Dossier jetable où un test écrit ses petits scripts, supprimé avec tout son contenu à la fin.
+// Dossier jetable créé par mkdtemp sous $TMPDIR (ou /tmp), où un test écrit ses petits scripts ;
+// supprimé avec tout son contenu à la fin.
 #pragma once
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,20 +18,20 @@ namespace morvelle::test {
 class DossierTemporaire {
  public:
   DossierTemporaire() {
-    static std::atomic<int> compteur{0};
-    racine_ = std::filesystem::temp_directory_path() /
-              ("morvelle-tests-" + std::to_string(getpid()) + "-" + std::to_string(compteur++));
-    std::filesystem::remove_all(racine_);
-    std::filesystem::create_directories(racine_);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string modele = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvelle-tests-XXXXXX";
+    if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp impossible : " + modele);
+    racine_ = modele;
   }
   ~DossierTemporaire() {
     std::error_code ec;
     // Un test de droits peut avoir laissé un sous-dossier fermé : on le rouvre pour le supprimer.
     std::filesystem::permissions(racine_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     for (auto it = std::filesystem::recursive_directory_iterator(racine_, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                   ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(racine_, ec);
   }
   DossierTemporaire(const DossierTemporaire&) = delete;
@@ -44,6 +45,7 @@ class DossierTemporaire {
     std::filesystem::path chemin = Chemin(nom);
     std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
     f.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+    if (!f) throw std::runtime_error("écriture impossible : " + chemin.string());
     return chemin;
   }
 

@@ -12,10 +12,17 @@ namespace morvelle::test {
 // au lieu de finir une ligne de sortie en CR LF.
 inline constexpr std::string_view sautDansChaine = "\u23CE";
 
-inline std::string Remplacer(std::string texte, std::string_view cherche, std::string_view par) {
-  for (std::size_t p = 0; (p = texte.find(cherche, p)) != std::string::npos; p += par.size())
-    texte.replace(p, cherche.size(), par);
-  return texte;
+// Le texte est recomposé plutôt que modifié sur place : std::string::replace fait croire à
+// GCC 12 à un chevauchement de copie (-Wrestrict).
+inline std::string Remplacer(std::string_view texte, std::string_view cherche, std::string_view par) {
+  std::string resultat;
+  std::size_t p = 0;
+  for (std::size_t q; (q = texte.find(cherche, p)) != std::string_view::npos; p = q + cherche.size()) {
+    resultat.append(texte.substr(p, q - p));
+    resultat.append(par);
+  }
+  resultat.append(texte.substr(p));
+  return resultat;
 }
 
 // `cote` 0 : le texte d'entrée (« ⏎ » y devient LF) ; 1 : le texte attendu en sortie, « ⏎ »
@@ -43,9 +50,12 @@ inline std::string Sortie(std::string_view gabarit) { return Gabarit(gabarit, 1)
 inline std::vector<std::string> Lignes(std::string_view texte);
 
 // La sortie attendue octet pour octet : chaque ligne finie par CR LF, les « ⏎ » en LF.
+// Un texte fini par une fin de ligne n'a pas de ligne vide après elle.
 inline std::string SortieCrLf(std::string_view gabarit) {
   std::string texte;
-  for (const std::string& l : Lignes(Sortie(gabarit))) texte += l + "\r\n";
+  std::vector<std::string> lignes = Lignes(Sortie(gabarit));
+  if (lignes.size() > 1 && lignes.back().empty()) lignes.pop_back();
+  for (const std::string& l : lignes) texte += l + "\r\n";
   return Remplacer(texte, sautDansChaine, "\n");
 }
 
