@@ -1,8 +1,8 @@
 #include "moteur/dates/ConvertisseurDate.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -42,6 +42,23 @@ bool LireSuite(std::string_view texte, std::size_t debut, Suite& suite) {
   return true;
 }
 
+// Chiffres de 00 à 99, deux par deux.
+constexpr std::array<char, 200> paires = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+void EcrireDeux(char* sortie, unsigned valeur) { std::memcpy(sortie, &paires[2 * valeur], 2); }
+
+void EcrireQuatre(char* sortie, unsigned valeur) {
+  EcrireDeux(sortie, valeur / 100);
+  EcrireDeux(sortie + 2, valeur % 100);
+}
+
 // Un an, un mois ou un jour du calendrier : au plus 9999.
 std::size_t NbChiffres(std::int64_t valeur) { return valeur < 10 ? 1 : valeur < 100 ? 2 : valeur < 1000 ? 3 : 4; }
 
@@ -51,11 +68,14 @@ std::size_t LargeurEcrite(std::int64_t valeur, std::size_t largeurLue) {
   return nb > largeurLue ? nb : largeurLue;
 }
 
-// Écrit `valeur` sur exactement `largeur` octets (au moins son nombre de chiffres), zéros en tête.
+// Écrit `valeur` sur exactement `largeur` octets (au moins son nombre de chiffres) : la fin de
+// ses quatre chiffres complétés de zéros, précédée au besoin d'autres zéros.
 char* EcrireNombre(char* sortie, std::int64_t valeur, std::size_t largeur) {
-  const std::size_t zerosTete = largeur - NbChiffres(valeur);
-  if (zerosTete != 0) std::memset(sortie, '0', zerosTete);
-  std::to_chars(sortie + zerosTete, sortie + largeur, valeur);
+  char quatre[4];
+  EcrireQuatre(quatre, static_cast<unsigned>(valeur));
+  const std::size_t nb = largeur < 4 ? largeur : 4;
+  if (largeur > nb) std::memset(sortie, '0', largeur - nb);
+  for (std::size_t i = 0; i < nb; ++i) sortie[largeur - nb + i] = quatre[4 - nb + i];
   return sortie + largeur;
 }
 
@@ -120,22 +140,6 @@ struct FormeRapide {
 
 constexpr FormeRapide formeAmj{Mot({0, 0, 0, 0, 0xFF, 0, 0, 0xFF}), Mot({0, 0, 0, 0, '-', 0, 0, '-'})};
 constexpr FormeRapide formeJma{Mot({0, 0, 0xFF, 0, 0, 0xFF, 0, 0}), Mot({0, 0, '/', 0, 0, '/', 0, 0})};
-
-constexpr std::array<char, 200> paires = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-void EcrireDeux(char* sortie, unsigned valeur) { std::memcpy(sortie, &paires[2 * valeur], 2); }
-
-void EcrireQuatre(char* sortie, unsigned valeur) {
-  EcrireDeux(sortie, valeur / 100);
-  EcrireDeux(sortie + 2, valeur % 100);
-}
 
 unsigned DernierJour(unsigned an, unsigned mois) {
   return static_cast<unsigned>(year_month_day_last{year{static_cast<int>(an)}, month_day_last{month{mois}}}.day());
@@ -219,7 +223,9 @@ LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view v
   // Relevé avant la validité : une année hors de son siècle signale un format mal réglé.
   lecture.plausible = an >= 1900 && an <= 2100;
   // « 0044-03-15 BC » : une date avant notre ère n'est pas dans le calendrier des années 1 à 9999.
-  if (ChercherMot(texte.substr(dernier.fin), "BC") != std::string_view::npos) [[unlikely]]
+  const std::string_view suite = texte.substr(dernier.fin);
+  const bool avecB = std::any_of(suite.begin(), suite.end(), [](char c) { return Majuscule(c) == 'B'; });
+  if (avecB && ChercherMot(suite, "BC") != std::string_view::npos) [[unlikely]]
     return lecture;
   if (!DateValide(an, mois, jour)) [[unlikely]]
     return lecture;

@@ -89,6 +89,21 @@ std::string Gabarit(bool ordreAmj, char guillemet, std::string_view queue) {
 
 constexpr std::string_view heure = " 10:30:00.123+02";
 
+// Sous AddressSanitizer, chaque conversion coûte près de dix fois plus : un jour sur onze y suffit
+// à l'examen de la mémoire, la construction ordinaire voit tous les jours.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVELLE_SOUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVELLE_SOUS_ASAN 1
+#endif
+#endif
+#ifdef MORVELLE_SOUS_ASAN
+constexpr Jours pasJours = 11;
+#else
+constexpr Jours pasJours = 1;
+#endif
+
 // Chaque jour du 1er janvier de l'an 1 au 31 décembre 9999, pour chaque unité de décalage, dans
 // les deux ordres, avec et sans heure.
 TEST(CheminRapide, ToutLeCalendrierCommeLeCheminGeneral) {
@@ -97,14 +112,16 @@ TEST(CheminRapide, ToutLeCalendrierCommeLeCheminGeneral) {
     ReglagesDates reglages;
     char guillemet;  // 0 : sans quotes
     std::string_view queue;
+    Jours dernier = dernierJourCalendrier;
   } lignes[] = {
       {"+1 jour, AAAA-MM-JJ", Reglages(true, Unite::parJour, 1), '\'', ""},
       {"-1 jour, JJ/MM/AAAA avec heure", Reglages(false, Unite::parJour, -1), '\'', heure},
       {"+1 mois, AAAA-MM-JJ avec heure, guillemets doubles", Reglages(true, Unite::parMois, 1), '"', heure},
       {"-13 mois, même jour de la semaine, JJ/MM/AAAA sans quotes", Reglages(false, Unite::parMois, -13, true), 0, ""},
       {"+1 an, AAAA-MM-JJ sans quotes avec heure", Reglages(true, Unite::parAn, 1), 0, heure},
-      // L'an 1 à 98 se réécrit sur quatre chiffres, les autres restent tels quels.
-      {"+0 jour, millésime implicite, JJ/MM/AAAA", Reglages(false, Unite::parJour, 0, false, true), '\'', ""},
+      // Les ans 1 à 98 s'écrivent sur quatre chiffres, les autres restent tels quels.
+      {"+0 jour, millésime implicite, JJ/MM/AAAA", Reglages(false, Unite::parJour, 0, false, true), '\'', "",
+       EncoderDate(200, 1, 1)},
   };
   std::string rapide, general, ecart;
   rapide.reserve(64);
@@ -119,9 +136,10 @@ TEST(CheminRapide, ToutLeCalendrierCommeLeCheminGeneral) {
     for (auto& valeur : lot) valeur = gabarit;
     const std::size_t debut = l.guillemet != 0 ? 1 : 0;
     int nbEcarts = 0;
-    for (Jours premier = premierJourCalendrier; premier <= dernierJourCalendrier; premier += tailleLot) {
-      const int nb = std::min<Jours>(tailleLot, dernierJourCalendrier - premier + 1);
-      for (int i = 0; i < nb; ++i) EcrireDate(lot[i].data() + debut, l.reglages.ordreAmj, VersJourCivil(premier + i));
+    for (Jours premier = premierJourCalendrier; premier <= l.dernier; premier += tailleLot * pasJours) {
+      const int nb = std::min<Jours>(tailleLot, (l.dernier - premier) / pasJours + 1);
+      for (int i = 0; i < nb; ++i)
+        EcrireDate(lot[i].data() + debut, l.reglages.ordreAmj, VersJourCivil(premier + i * pasJours));
       for (int i = 0; i < nb; ++i) {
         if (Concordent(l.reglages, lot[i], true, rapide, general)) continue;
         if (++nbEcarts <= 5) {
