@@ -70,7 +70,7 @@ int ConnecterSocket(const std::filesystem::path& chemin) {
 }  // namespace
 
 struct SortieScript::Etat {
-  enum class Mode { sortieStandard, enPlace, remplacement };
+  enum class Mode { sortieStandard, enPlace, remplacement, memoire };
 
   explicit Etat(const std::filesystem::path& c) : cible(c) {}
 
@@ -91,8 +91,14 @@ struct SortieScript::Etat {
   ZSTD_CCtx* zstd = nullptr;
   std::vector<char> sortie;  // texte compressé en attente d'écriture
   std::size_t plein = 0;
+  std::string* destination = nullptr;  // sortie en mémoire : ce qui est écrit attend Valider()
+  std::string texte;
 
   void EcrireTout(const char* octets, std::size_t n) {
+    if (mode == Mode::memoire) {
+      texte.append(octets, n);
+      return;
+    }
     while (n > 0) {
       ssize_t ecrits = write(fd, octets, n);
       if (ecrits < 0) {
@@ -192,6 +198,9 @@ struct SortieScript::Etat {
       case Mode::remplacement:
         neuf.Nommer();
         break;
+      case Mode::memoire:
+        destination->swap(texte);
+        break;
     }
   }
 
@@ -232,11 +241,19 @@ SortieScript::SortieScript() = default;
 
 SortieScript::SortieScript(std::filesystem::path cible) : cible_(std::move(cible)) {}
 
+SortieScript::SortieScript(VersMemoire memoire) : memoire_(memoire.texte) {}
+
 SortieScript::~SortieScript() { Abandonner(); }
 
 void SortieScript::Ouvrir() {
   Abandonner();
   auto etat = std::make_unique<Etat>(cible_);
+  if (memoire_ != nullptr) {
+    etat->mode = Etat::Mode::memoire;
+    etat->destination = memoire_;
+    etat_ = std::move(etat);
+    return;
+  }
   if (cible_ == "-") {
     // La sortie standard s'écrit directement, jamais compressée.
     etat->mode = Etat::Mode::sortieStandard;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace morvelle {
 
@@ -14,6 +15,12 @@ class SortieScript {
   // Définis avec l'état, que l'en-tête ne connaît pas.
   SortieScript();
   explicit SortieScript(std::filesystem::path cible);
+  // Sortie en mémoire, jamais compressée : à Valider(), `*texte` reçoit tout ce qui a été écrit ;
+  // abandonnée, il reste tel qu'il était. Sert aux cibles de fuzzing, qui ne touchent pas au disque.
+  struct VersMemoire {
+    std::string* texte;
+  };
+  explicit SortieScript(VersMemoire memoire);
   ~SortieScript();  // abandonne ce qui n'a pas été validé
   SortieScript(const SortieScript&) = delete;
   SortieScript& operator=(const SortieScript&) = delete;
@@ -28,6 +35,7 @@ class SortieScript {
  private:
   struct Etat;
   std::filesystem::path cible_;
+  std::string* memoire_ = nullptr;
   std::unique_ptr<Etat> etat_;
 };
 

@@ -36,6 +36,11 @@ struct SourceScript::Etat {
   timespec modification{};
   std::uint64_t octetsLus = 0;
   FormatCompression format = FormatCompression::aucun;
+  // Source en mémoire : les octets pas encore rendus.
+  const char* memoire = nullptr;
+  std::size_t resteMemoire = 0;
+
+  bool Ouverte() const { return fd >= 0 || memoire != nullptr; }
 
   // Octets compressés lus et pas encore décompressés.
   std::vector<char> entree;
@@ -59,6 +64,7 @@ struct SourceScript::Etat {
     zstd = nullptr;
     if (possede && fd >= 0) close(fd);
     fd = -1;
+    memoire = nullptr;
     std::vector<char>().swap(entree);
   }
 
@@ -135,11 +141,24 @@ SourceScript::SourceScript() = default;
 
 SourceScript::SourceScript(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
 
+SourceScript::SourceScript(EnMemoire memoire) : memoire_(memoire.texte.data()), tailleMemoire_(memoire.texte.size()) {
+  // Une adresse non nulle distingue la source en mémoire, même pour un texte vide.
+  if (memoire_ == nullptr) memoire_ = "";
+}
+
 SourceScript::~SourceScript() = default;
 
 void SourceScript::Ouvrir() {
   Fermer();
   auto etat = std::make_unique<Etat>();
+  if (memoire_ != nullptr) {
+    etat->memoire = memoire_;
+    etat->resteMemoire = tailleMemoire_;
+    etat->relisible = true;
+    etat->taille = tailleMemoire_;
+    etat_ = std::move(etat);
+    return;
+  }
   const bool entreeStandard = chemin_ == "-";
   if (entreeStandard) {
     etat->fd = STDIN_FILENO;
@@ -176,9 +195,17 @@ void SourceScript::Ouvrir() {
 }
 
 std::size_t SourceScript::Lire(char* dest, std::size_t n) {
-  if (!etat_ || etat_->fd < 0) throw ErreurFichier(EBADF, chemin_);
+  if (!etat_ || !etat_->Ouverte()) throw ErreurFichier(EBADF, chemin_);
   if (n == 0) return 0;
   Etat& e = *etat_;
+  if (e.memoire != nullptr) {
+    const std::size_t lu = std::min(n, e.resteMemoire);
+    std::copy(e.memoire, e.memoire + lu, dest);
+    e.memoire += lu;
+    e.resteMemoire -= lu;
+    e.octetsLus += lu;
+    return lu;
+  }
   switch (e.format) {
     case FormatCompression::gzip:
       return e.LireGzip(dest, n, chemin_);
@@ -208,6 +235,7 @@ void SourceScript::Fermer() noexcept {
 
 bool SourceScript::Relisible() const {
   if (etat_) return etat_->relisible;
+  if (memoire_ != nullptr) return true;
   if (chemin_ == "-") return false;
   struct stat st {};
   return stat(chemin_.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace morvelle {
 
@@ -14,6 +15,13 @@ class SourceScript {
   // Définis avec l'état, que l'en-tête ne connaît pas.
   SourceScript();
   explicit SourceScript(std::filesystem::path chemin);
+  // Texte déjà en mémoire, rendu tel quel (ni fichier ni décompression) : les cibles de fuzzing
+  // passent ainsi par le moteur sans toucher au disque. Il se relit, sa taille est connue, et ses
+  // octets doivent vivre autant que la source.
+  struct EnMemoire {
+    std::string_view texte;
+  };
+  explicit SourceScript(EnMemoire memoire);
   ~SourceScript();
   SourceScript(const SourceScript&) = delete;
   SourceScript& operator=(const SourceScript&) = delete;
@@ -41,6 +49,8 @@ class SourceScript {
  private:
   struct Etat;
   std::filesystem::path chemin_;
+  const char* memoire_ = nullptr;  // texte en mémoire, quand la source n'est pas un fichier
+  std::size_t tailleMemoire_ = 0;
   std::unique_ptr<Etat> etat_;
 };
 
