@@ -2,7 +2,7 @@
 CONSTRUCTION ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test construire dependances clean bench
+.PHONY: run test construire dependances clean bench fuzz
 
 run: construire
 	./$(CONSTRUCTION)/interface/morvelle
@@ -20,6 +20,10 @@ dependances:
 # Mesure l'outil tel qu'il est construit (construit seulement s'il manque) : voir bench/banc.sh.
 bench:
 	MORVELLE_CLI="$${MORVELLE_CLI:-$(CONSTRUCTION)/cli/morvelle-cli}" ./bench/banc.sh
+
+# Cibles libFuzzer construites avec clang dans build-fuzz, chacune lancée FUZZ_SECONDES secondes.
+fuzz: dependances
+	./scripts/fuzz.sh
 
 clean:
 	rm -rf $(CONSTRUCTION)

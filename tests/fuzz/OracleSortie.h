@@ -1,0 +1,132 @@
+// Témoin indépendant du moteur : confronte un script et sa sortie octet par octet. Seules les fins
+// de ligne (un CR ajouté ou écarté, le LF final d'une dernière ligne ouverte), la coupure à un
+// Ctrl-Z en tête de ligne et des valeurs que la conversion elle-même change peuvent différer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "moteur/dates/ConvertisseurDate.h"
+
+namespace morvelle::fuzz {
+
+struct Ecarts {
+  bool juste = true;
+  std::string raison;
+  std::size_t nbValeurs = 0;     // valeurs changées
+  bool formesGardees = true;     // chaque valeur changée garde sa longueur et revient par `inverse`
+  std::size_t finEntree = 0;     // où la sortie cesse de suivre l'entrée (Ctrl-Z ou fin)
+};
+
+namespace detail {
+
+inline bool EstDelimiteur(char c) { return c == '(' || c == ',' || c == '\t' || c == '\n'; }
+inline bool EstBlancTete(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+inline bool PeutFinirValeur(char c) {
+  return c == ',' || c == ')' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';';
+}
+constexpr std::size_t longueurValeurMax = 256;
+
+// Ctrl-Z à `pos`, précédé depuis la dernière fin de ligne de CR seulement.
+inline bool CtrlZEnTete(std::string_view texte, std::size_t pos) {
+  if (pos >= texte.size() || texte[pos] != '\x1a') return false;
+  while (pos > 0 && texte[pos - 1] == '\r') --pos;
+  return pos == 0 || texte[pos - 1] == '\n';
+}
+
+inline std::string Situer(std::string_view texte, std::size_t pos) {
+  std::size_t ligne = 1;
+  for (std::size_t k = 0; k < pos && k < texte.size(); ++k) ligne += texte[k] == '\n';
+  return " (ligne " + std::to_string(ligne) + " de l'entrée, octet " + std::to_string(pos) + ")";
+}
+
+}  // namespace detail
+
+// `conversion` nul : aucune valeur ne doit changer. Sinon chaque écart doit être une valeur, entre
+// délimiteurs, que `conversion` réécrit exactement comme la sortie l'écrit.
+inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, const ConvertisseurDate* conversion,
+                             const ConvertisseurDate* inverse = nullptr) {
+  using namespace detail;
+  Ecarts e;
+  const auto Echec = [&](const std::string& raison, std::size_t pos) {
+    e.juste = false;
+    e.raison = raison + Situer(entree, pos);
+    return e;
+  };
+  std::size_t i = 0, j = 0;
+  std::size_t valeurEntree = 0, valeurSortie = 0;  // début de la valeur en cours de chaque côté
+  std::string nouveau, retour;
+  for (;;) {
+    const bool resteEntree = i < entree.size(), resteSortie = j < sortie.size();
+    if (!resteEntree && !resteSortie) break;
+    if (resteEntree && resteSortie && entree[i] == sortie[j]) {
+      if (EstDelimiteur(entree[i])) valeurEntree = i + 1, valeurSortie = j + 1;
+      ++i, ++j;
+      continue;
+    }
+    if (resteEntree && CtrlZEnTete(entree, i) && !resteSortie) break;
+    if (resteEntree && entree[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (resteSortie && sortie[j] == '\r') {
+      ++j;
+      continue;
+    }
+    if (!resteEntree) {
+      // Seule une dernière ligne sans fin de ligne en reçoit une.
+      const std::size_t debutLigne = entree.rfind('\n') == std::string_view::npos ? 0 : entree.rfind('\n') + 1;
+      if (sortie.substr(j) == "\n" && debutLigne < entree.size()) {
+        ++j;
+        continue;
+      }
+      return Echec("octets en trop à la fin de la sortie", i);
+    }
+    if (!resteSortie) return Echec("texte perdu à la fin de la sortie", i);
+    if (conversion == nullptr) return Echec("octet changé alors que rien ne doit changer", i);
+
+    // Écart : il doit tomber dans une valeur que la conversion réécrit.
+    std::size_t debutE = valeurEntree, debutS = valeurSortie;
+    while (debutE < i && EstBlancTete(entree[debutE])) ++debutE;
+    while (debutS < j && EstBlancTete(sortie[debutS])) ++debutS;
+    if (entree.substr(debutE, i - debutE) != sortie.substr(debutS, j - debutS))
+      return Echec("octet changé hors d'une valeur date", i);
+    bool explique = false;
+    for (std::size_t fin = i + 1; fin <= entree.size() && fin - debutE <= longueurValeurMax; ++fin) {
+      if (fin < entree.size() && !PeutFinirValeur(entree[fin])) continue;
+      const std::string_view valeur = entree.substr(debutE, fin - debutE);
+      const LectureDate l = conversion->Decaler(valeur, nouveau);
+      if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
+      explique = true;
+      ++e.nbValeurs;
+      if (nouveau.size() != valeur.size()) e.formesGardees = false;
+      if (inverse != nullptr) {
+        const std::string aller = nouveau;
+        if (!inverse->Decaler(aller, retour).change || retour != valeur) e.formesGardees = false;
+      }
+      i = fin;
+      j = debutS + nouveau.size();
+      break;
+    }
+    if (!explique) return Echec("octet changé hors d'une valeur date ou autrement que par la conversion", i);
+  }
+  e.finEntree = i;
+  return e;
+}
+
+// Fins de ligne de la sortie : une par ligne de l'entrée jusqu'à `finEntree` (la dernière ligne
+// compte quand elle a un octet, ou un octet autre que CR quand un Ctrl-Z l'arrête).
+inline bool UneFinDeLigneParLigne(std::string_view entree, std::string_view sortie, std::size_t finEntree) {
+  const std::string_view lue = entree.substr(0, finEntree);
+  std::size_t attendues = 0, obtenues = 0;
+  for (char c : lue) attendues += c == '\n';
+  for (char c : sortie) obtenues += c == '\n';
+  const std::size_t debutLigne = lue.rfind('\n') == std::string_view::npos ? 0 : lue.rfind('\n') + 1;
+  const std::string_view derniere = lue.substr(debutLigne);
+  if (finEntree == entree.size() ? !derniere.empty() : derniere.find_first_not_of('\r') != std::string_view::npos)
+    ++attendues;
+  return attendues == obtenues;
+}
+
+}  // namespace morvelle::fuzz
