@@ -50,12 +50,16 @@ inline std::string Sortie(std::string_view gabarit) { return Gabarit(gabarit, 1)
 inline std::vector<std::string> Lignes(std::string_view texte);
 
 // La sortie attendue octet pour octet : chaque ligne finie par CR LF, les « ⏎ » en LF.
-// Un texte fini par une fin de ligne n'a pas de ligne vide après elle.
+// Un texte fini par une fin de ligne n'a pas de ligne vide après elle ; un CR LF du gabarit
+// est une fin de ligne comme un LF.
 inline std::string SortieCrLf(std::string_view gabarit) {
   std::string texte;
   std::vector<std::string> lignes = Lignes(Sortie(gabarit));
   if (lignes.size() > 1 && lignes.back().empty()) lignes.pop_back();
-  for (const std::string& l : lignes) texte += l + "\r\n";
+  for (std::string& l : lignes) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    texte += l + "\r\n";
+  }
   return Remplacer(texte, sautDansChaine, "\n");
 }
 
