@@ -16,8 +16,8 @@
 #                     une passe chacun, pour la mémoire ; 0 : sans eux (défaut 1)
 #   BANC_RAPIDE       1 : essai en 64M, 3 passages, instruction unique de 64M, sans BANC_MEMOIRE
 #   BANC_DOSSIER      dossier des fichiers produits (défaut : dossier neuf sous ${TMPDIR:-/tmp})
-#   BANC_GARDER       1 : garde les scripts produits dans BANC_DOSSIER et réutilise ceux qui
-#                     y sont déjà (défaut 0 : tout est effacé à la fin)
+#   BANC_GARDER       1 : garde les scripts produits (dans BANC_DOSSIER, s'il est donné) et
+#                     réutilise ceux qui y sont déjà (défaut 0 : tout est effacé à la fin)
 #   MORVELLE_CLI      outil mesuré (défaut build/cli/morvelle-cli, construit s'il manque)
 #   GEN_DUMP          générateur (défaut ../shared/bench/gen-dump à côté du projet)
 #
