@@ -192,7 +192,7 @@ declare -A horsJeu   # commande → texte affiché à la place d'une mesure (« 
 # Mesure LIBELLE : COMMANDES sur ENTREE, REPETITIONS fois à tour de rôle ; la première commande
 # dont le nom contient « plancher » sert de référence aux rapports.
 Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
-  local nom=$1 entree=$2 octets=$3 n=$4 c i reference= secondes debit
+  local nom=$1 entree=$2 octets=$3 n=$4 c i reference='' secondes debit
   shift 4
   local -a commandes=("$@")
   local -A temps=() memoireMax=() echec=()
@@ -221,7 +221,7 @@ Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
   printf '\n%s — %s octets, %s\n' "$nom" "$octets" "$passes"
   printf '  %s %s %s %s %s\n' "$(Aligner commande 26)" "$(Aligner "durée (s)" 12 d)" \
     "$(Aligner Mo/s 9 d)" "$(Aligner "÷ plancher" 11 d)" "$(Aligner "mém. max (Mo)" 14 d)"
-  local tRef= t ligneResume="| $nom |"
+  local tRef='' t ligneResume="| $nom |"
   [ -n "$reference" ] && [ -n "${temps[$reference]:-}" ] && tRef=$(Mediane <<< "${temps[$reference]}")
   declare -A rapport=() memoireMo=()
   for c in "${commandes[@]}"; do
