@@ -11,24 +11,26 @@ namespace {
 constexpr std::size_t tailleTampon = 1 << 20;
 }  // namespace
 
-TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree) : sortie_(sortie), entree_(entree) {
+TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree)
+    : entree_(entree), ecriture_(sortie) {
   tampon_.resize(tailleTampon);
 }
 
 void TamponSortie::Vider() {
   if (taille_ == 0) return;
-  sortie_.Ecrire(tampon_.data(), taille_);
+  ecriture_.Confier(tampon_, taille_);
   taille_ = 0;
 }
 
 void TamponSortie::Ajouter(const char* octets, std::size_t n) {
-  if (n > tampon_.size() - taille_) {
+  // Tout passe par les tampons : c'est le second fil qui écrit.
+  while (n > tampon_.size() - taille_) {
+    const std::size_t part = tampon_.size() - taille_;
+    std::memcpy(tampon_.data() + taille_, octets, part);
+    taille_ += part;
+    octets += part;
+    n -= part;
     Vider();
-    // Un long segment va droit à la sortie, sans passer par le tampon.
-    if (n >= tampon_.size() / 2) {
-      sortie_.Ecrire(octets, n);
-      return;
-    }
   }
   std::memcpy(tampon_.data() + taille_, octets, n);
   taille_ += n;
@@ -103,6 +105,7 @@ void TamponSortie::Terminer(bool finDerniereLigne) {
   Copier(entree_.fin());
   if (finDerniereLigne && !arrete_) Ajouter("\r\n", 2);
   Vider();
+  ecriture_.Attendre();
 }
 
 }  // namespace morvelle

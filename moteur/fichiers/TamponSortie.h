@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "moteur/fichiers/EcritureDeFond.h"
+
 namespace morvelle {
 
 class SortieScript;
@@ -46,8 +48,8 @@ class TamponSortie {
   void Vider();
   void Executer(std::uint64_t pos, bool finLigne, bool crAvant);
 
-  SortieScript& sortie_;
   const TamponLecture& entree_;
+  EcritureDeFond ecriture_;
   std::vector<char> tampon_;
   std::size_t taille_ = 0;
   std::uint64_t copie_ = 0;  // tout ce qui précède est écrit ou écarté
