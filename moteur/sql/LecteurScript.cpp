@@ -40,9 +40,14 @@ bool LecteurScript::Avancer() {
     // la suivante « ),( » aussi.
     while (etat_ == Etat::insertRangee) {
       if (champValeur_ < 0) {
-        bool significatif = false;
-        lex_.SauterValeur(profondeurValeur_, nbOuvr_, nbFerm_, significatif);
-        if (significatif) dernier_ = 'x';
+        const int avant = numValeur_;
+        const bool dateSuit = lex_.SauterValeurs(lienVal_.data(), lienVal_.size(), numValeur_, profondeurValeur_,
+                                                 nbOuvr_, nbFerm_, dernier_);
+        if (numValeur_ != avant) {
+          valeurCommencee_ = false;
+          champValeur_ = ChampDeValeur(numValeur_);
+        }
+        if (dateSuit) continue;
       } else if (valeurEpinglee_ || !ValeurRapide()) {
         break;
       }

@@ -232,22 +232,27 @@ constexpr std::array<bool, 256> speciaux = TableSpeciaux();
 
 }  // namespace
 
-void Lexeur::SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& significatif) {
-  if (partiel_ != Partiel::aucun || copie_ || debutLigne_ || arrete_) return;
+bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
+                           long& nbFerm, char& dernier) {
+  if (partiel_ != Partiel::aucun || copie_ || debutLigne_ || arrete_) return false;
   const char* const base = entree_.Adresse(pos_);
   const char* p = base;
   const char* const fin = entree_.Adresse(entree_.fin());
   const char echap = antislash_ ? '\\' : '\'';
+  // Une valeur qui commence prend part au parcours : on s'arrête là, juste après son séparateur.
+  const auto valeurDate = [&] {
+    const auto n = static_cast<std::size_t>(numValeur);
+    return n < nbLiens && liens[n] >= 0;
+  };
+  bool dateSuit = false;
   for (;;) {
     const char* debutSuite = p;
     while (p < fin && !speciaux[static_cast<unsigned char>(*p)]) ++p;
-    if (p > debutSuite && !significatif) {
-      for (const char* x = debutSuite; x < p; ++x)
-        if (static_cast<unsigned char>(*x) > ' ') {
-          significatif = true;
-          break;
-        }
-    }
+    for (const char* x = p; x > debutSuite; --x)
+      if (static_cast<unsigned char>(x[-1]) > ' ') {
+        dernier = 'x';
+        break;
+      }
     if (p >= fin) break;
     const char c = *p;
     if (c == '\'') {
@@ -269,29 +274,51 @@ void Lexeur::SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& sig
         break;
       }
       p = q + 1;
-      significatif = true;
+      dernier = 'x';
       continue;
     }
-    if (c == ',' || c == ')') {
-      if (profondeur == 0) break;
-      if (c == ')') {
-        --profondeur;
-        ++nbFerm;
-      }
+    if (c == ',') {
       ++p;
-      significatif = true;
+      dernier = ',';
+      if (profondeur > 0) continue;
+      ++numValeur;
+      if (valeurDate()) {
+        dateSuit = true;
+        break;
+      }
+      continue;
+    }
+    if (c == ')') {
+      if (profondeur == 0) {
+        // « ),( » : la rangée suivante commence, ses valeurs se numérotent depuis 1.
+        if (fin - p < 3 || p[1] != ',' || p[2] != '(') break;
+        p += 3;
+        ++nbFerm;
+        ++nbOuvr;
+        dernier = '(';
+        numValeur = 1;
+        if (valeurDate()) {
+          dateSuit = true;
+          break;
+        }
+        continue;
+      }
+      --profondeur;
+      ++nbFerm;
+      ++p;
+      dernier = ')';
       continue;
     }
     if (c == '(') {
       ++profondeur;
       ++nbOuvr;
       ++p;
-      significatif = true;
+      dernier = '(';
       continue;
     }
     if (c == '-' && p + 1 < fin && p[1] != '-') {
       ++p;
-      significatif = true;
+      dernier = 'x';
       continue;
     }
     break;
@@ -301,6 +328,7 @@ arret:
     pos_ += static_cast<std::uint64_t>(p - base);
     precFin_ = pos_;
   }
+  return dateSuit;
 }
 
 bool Lexeur::Poursuivre(Jeton& j) {

@@ -41,12 +41,15 @@ class Lexeur {
   void Liberer() { epingle_ = aucune; }
   bool epingle() const { return epingle_ != aucune; }
 
-  // Valeur sans intérêt d'une rangée : passe d'un coup ses octets ordinaires (mots, nombres,
-  // chaînes sans saut de ligne, blancs, parenthèses imbriquées) et s'arrête devant la « , » ou la
-  // « ) » qui la termine, ou devant tout octet qui demande un jeton (fin de ligne, commentaire,
-  // « ; », fin de la fenêtre). Tient à jour la profondeur et le compte des parenthèses ;
-  // `significatif` devient vrai quand un octet non blanc a été passé.
-  void SauterValeur(int& profondeur, long& nbOuvr, long& nbFerm, bool& significatif);
+  // Valeurs sans intérêt d'une rangée, d'un coup : leurs octets ordinaires (mots, nombres,
+  // chaînes sans saut de ligne, blancs, parenthèses imbriquées), les virgules qui les séparent et
+  // les « ),( » entre rangées. `liens[n] >= 0` marque les valeurs n qui prennent part au
+  // parcours : on s'arrête juste avant la première (vrai), ou devant tout octet qui demande un
+  // jeton (fin de ligne, commentaire, « ; », fin de rangée, fin de la fenêtre : faux). Tient à
+  // jour le rang de la valeur, la profondeur, le compte des parenthèses et le dernier octet
+  // significatif.
+  bool SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
+                     long& nbFerm, char& dernier);
 
   void Epingler(std::uint64_t pos) { epingle_ = pos; }
   // Aucun jeton n'est en cours : la lecture peut se faire sur place.
