@@ -1,17 +1,25 @@
 // morvelle-cli de bout en bout : sortie standard, sortie d'erreur, code de sortie et octets du
 // script écrit.
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +63,12 @@ const std::string commandes =
     "insert into Commande (livraison, id) values ('2004-03-01',\n"
     "2);\n";
 
+struct Lancement {
+  std::string entree = "/dev/null";  // entrée standard
+  // En root, l'outil tourne en « nobody » (65534) : un refus d'accès se voit aussi en root.
+  bool sansPrivileges = false;
+};
+
 class LigneCommande : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,33 +86,67 @@ class LigneCommande : public ::testing::Test {
 
   // Lance l'outil dans le dossier du test, sortie et erreur vers des fichiers (donc pas un
   // terminal : l'avancement est éteint par défaut).
-  Resultat Lancer(const std::vector<std::string>& args) const {
-    fs::path sortie = dossier_ / ".sortie", erreur = dossier_ / ".erreur";
+  pid_t Demarrer(const std::vector<std::string>& args, const Lancement& l = {}) const {
+    const fs::path sortie = dossier_ / ".sortie", erreur = dossier_ / ".erreur";
+    std::string programme = MORVELLE_CLI;
+    if (l.sansPrivileges && geteuid() == 0) {
+      // Une copie dans le dossier du test : nobody n'a peut-être pas accès au dossier de construction.
+      programme = (dossier_ / ".morvelle-cli").string();
+      fs::copy_file(MORVELLE_CLI, programme, fs::copy_options::overwrite_existing);
+      fs::permissions(dossier_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    }
     pid_t pid = fork();
     if (pid == 0) {
-      if (chdir(dossier_.c_str()) != 0) _exit(126);
-      int in = open("/dev/null", O_RDONLY);
+      int in = open(l.entree.c_str(), O_RDONLY);
       int out = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(erreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || err < 0) _exit(126);
       dup2(in, 0);
       dup2(out, 1);
       dup2(err, 2);
+      const uid_t personne = 65534;
+      if (l.sansPrivileges && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setresgid(personne, personne, personne) != 0 ||
+           setresuid(personne, personne, personne) != 0))
+        _exit(125);
+      if (chdir(dossier_.c_str()) != 0) _exit(126);
       std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(MORVELLE_CLI));
+      argv.push_back(programme.data());
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      execv(MORVELLE_CLI, argv.data());
+      execv(programme.c_str(), argv.data());
       _exit(127);
     }
+    return pid;
+  }
+
+  // Attend la fin de l'outil, au plus `delai` : au-delà il est tué et le code vaut -1 (bloqué).
+  Resultat Attendre(pid_t pid, std::chrono::seconds delai = std::chrono::seconds(60)) const {
     Resultat r;
     int etat = 0;
-    waitpid(pid, &etat, 0);
-    r.code = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+    const auto limite = std::chrono::steady_clock::now() + delai;
+    pid_t fini = 0;
+    while ((fini = waitpid(pid, &etat, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (fini == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &etat, 0);
+      r.code = -1;
+    } else {
+      r.code = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+    }
+    const fs::path sortie = dossier_ / ".sortie", erreur = dossier_ / ".erreur";
     r.sortie = Lire(sortie);
     r.erreur = Lire(erreur);
     fs::remove(sortie);
     fs::remove(erreur);
+    fs::remove(dossier_ / ".morvelle-cli");
     return r;
+  }
+
+  Resultat Lancer(const std::vector<std::string>& args, const Lancement& l = {}) const {
+    return Attendre(Demarrer(args, l));
   }
 
   // Noms des fichiers du dossier, pour voir qu'aucun temporaire ne traîne.
@@ -329,7 +377,7 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        "('2004-02-30'), ('2004-05-17')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides,
+       datesInvalides + "ligne 2\tT.a\t'2004-02-30'\n",
        "INSERT INTO T VALUES ('2004-02-30'), ('2004-05-18');"},
       {"année hors 1900-2100 : avertissement, code 0",
        "('1850-06-01')",
@@ -341,7 +389,7 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        "('1850-06-01'), ('x')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides,
+       datesInvalides + "ligne 2\tT.a\t'x'\n",
        "INSERT INTO T VALUES ('1850-06-02'), ('x');"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
   };
@@ -407,11 +455,30 @@ TEST_F(LigneCommande, LePlusGrandDecalageAdmisPasse) {
   Resultat r = Lancer({script, "--tous", "-o", "out.sql", "--decalage", "-2147483647j"});
   // Le décalage sort du calendrier : la valeur reste, mais l'option était bonne.
   EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.erreur, datesInvalides);
+  EXPECT_EQ(r.erreur, datesInvalides + "ligne 2\tT.a\t'2004-05-17'\n");
+}
+
+TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
+  std::string script = "CREATE TABLE T (id INTEGER, a DATE, b DATE);\n";
+  for (int k = 1; k <= 12; ++k)
+    script += "INSERT INTO T VALUES (" + std::to_string(k) + ", '2004-02-3" + std::to_string(k % 2) + "', 'b" +
+              std::to_string(k) + "');\n";
+  Resultat r = Lancer({Fichier("s.sql", script), "--tous", "-o", "out.sql", "--decalage", "+1j"});
+  EXPECT_EQ(r.code, 3);
+  // Ligne de l'entrée, champ et valeur telle qu'écrite, dans l'ordre du script : 24 valeurs.
+  std::string attendu = datesInvalides;
+  int n = 0;
+  for (int k = 1; k <= 12; ++k) {
+    const std::string ligne = "ligne " + std::to_string(k + 1);
+    for (const std::string& champ : {"T.a\t'2004-02-3" + std::to_string(k % 2) + "'", "T.b\t'b" + std::to_string(k) + "'"})
+      if (n++ < 20) attendu += ligne + "\t" + champ + "\n";
+  }
+  attendu += "\u2026 et 4 autres valeurs non converties\n";
+  EXPECT_EQ(r.erreur, attendu);
 }
 
 TEST_F(LigneCommande, AideSurLaSortieStandard) {
-  for (const char* option : {"-h", "--aide"}) {
+  for (const char* option : {"-h", "--aide", "--help"}) {
     SCOPED_TRACE(option);
     Resultat r = Lancer({option, "--inconnue"});
     EXPECT_EQ(r.code, 0);
@@ -472,6 +539,358 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
     } else {
       EXPECT_EQ(r.erreur, "");
     }
+  }
+}
+
+// --- Version et horodatages ----------------------------------------------------------------------
+
+TEST_F(LigneCommande, VersionSurLaSortieStandard) {
+  Resultat r = Lancer({"--version", "--inconnue"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.sortie.rfind("morvelle-cli ", 0), 0u) << r.sortie;
+  EXPECT_EQ(std::count(r.sortie.begin(), r.sortie.end(), '\n'), 1) << r.sortie;
+  EXPECT_EQ(r.erreur, "");
+}
+
+TEST_F(LigneCommande, HorodatagesCommeColonnesDateSurDemande) {
+  const std::string script = Fichier(
+      "s.sql", "CREATE TABLE T (a TIMESTAMP, b DATE);\nINSERT INTO T VALUES ('2004-01-31 10:00:00', '2004-01-31');\n");
+  struct {
+    const char* nom;
+    std::vector<std::string> options;
+    std::string liste;
+    std::string ligne;
+  } cas[] = {
+      {"sans --horodatages : seule la colonne DATE", {}, "T.b\t2004-01-31\t2004-01-31\n",
+       "INSERT INTO T VALUES ('2004-01-31 10:00:00', '2004-02-01');"},
+      {"--horodatages : la colonne TIMESTAMP aussi", {"--horodatages"},
+       "T.a\t2004-01-31\t2004-01-31\nT.b\t2004-01-31\t2004-01-31\n",
+       "INSERT INTO T VALUES ('2004-02-01 10:00:00', '2004-02-01');"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.options;
+    args.push_back(script);
+    Resultat liste = Lancer(args);
+    EXPECT_EQ(liste.code, 0);
+    EXPECT_EQ(liste.sortie, c.liste);
+    args.insert(args.end(), {"--tous", "--decalage", "+1j", "-o", "out.sql"});
+    Resultat maj = Lancer(args);
+    EXPECT_EQ(maj.code, 0);
+    EXPECT_EQ(Lire(Chemin("out.sql")),
+              Crlf({"CREATE TABLE T (a TIMESTAMP, b DATE);", c.ligne}));
+  }
+}
+
+// --- Tubes, entrée standard, fichiers compressés ------------------------------------------------
+
+const std::string commandesPlus1j =
+    Crlf({"CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison DATETIME);",
+          "INSERT INTO Commande VALUES (1, '2004-02-01', 12.5, '2004-02-16');",
+          "insert into Commande (livraison, id) values ('2004-03-02',", "2);"});
+const std::string commandesListe =
+    "Commande.dateCde\t2004-01-31\t2004-01-31\nCommande.livraison\t2004-02-15\t2004-03-01\n";
+
+// Écrit `texte` dans le tube nommé `chemin` depuis un autre fil, puis le ferme. Un lecteur qui ne
+// vient jamais ne bloque pas le test : l'ouverture attend sans bloquer, au plus le délai donné.
+std::thread EcrireTube(const fs::path& chemin, std::string texte) {
+  return std::thread([chemin, texte = std::move(texte)] {
+    int fd = -1;
+    for (int essai = 0; essai < 30000 && fd < 0; ++essai) {
+      fd = open(chemin.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, 0);
+    std::string_view reste = texte;
+    while (!reste.empty()) {
+      const ssize_t n = write(fd, reste.data(), reste.size());
+      if (n <= 0) break;
+      reste.remove_prefix(static_cast<std::size_t>(n));
+    }
+    close(fd);
+  });
+}
+
+TEST_F(LigneCommande, TubeCommeScriptUniqueLuUneSeuleFois) {
+  // Un écrivain qui ne passe qu'une fois : une seconde lecture du tube resterait bloquée.
+  signal(SIGPIPE, SIG_IGN);
+  const fs::path tube = Chemin("script.fifo");
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    std::string sortie;
+  } cas[] = {
+      {"liste des intervalles", {tube.string()}, commandesListe},
+      {"mise à jour", {tube.string(), "--tous", "--decalage", "+1j", "-o", "out.sql"}, ""},
+      {"mise à jour, même tube nommé deux fois",
+       {tube.string(), tube.string(), "--tous", "--decalage", "+1j", "-o", "out.sql"}, ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::thread ecrivain = EcrireTube(tube, commandes);
+    Resultat r = Attendre(Demarrer(c.args), std::chrono::seconds(30));
+    ecrivain.join();
+    EXPECT_EQ(r.code, 0) << "-1 : l'outil est resté bloqué";
+    EXPECT_EQ(r.erreur, "");
+    EXPECT_EQ(r.sortie, c.sortie);
+    if (c.sortie.empty()) {
+      EXPECT_EQ(Lire(Chemin("out.sql")), commandesPlus1j);
+    }
+    fs::remove(Chemin("out.sql"));
+  }
+}
+
+TEST_F(LigneCommande, TiretPourLEntreeStandard) {
+  const std::string script = Fichier("script.sql", commandes);
+  Resultat liste = Lancer({"-"}, {.entree = script});
+  EXPECT_EQ(liste.code, 0);
+  EXPECT_EQ(liste.sortie, commandesListe);
+  Resultat maj = Lancer({"-", "--tous", "--decalage", "+1j", "-o", "out.sql"}, {.entree = script});
+  EXPECT_EQ(maj.code, 0);
+  EXPECT_EQ(maj.erreur, "");
+  EXPECT_EQ(Lire(Chemin("out.sql")), commandesPlus1j);
+}
+
+TEST_F(LigneCommande, TubeNommeEnSortieEcritSurPlace) {
+  signal(SIGPIPE, SIG_IGN);
+  const fs::path tube = Chemin("sortie.fifo");
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  std::string lu;
+  std::thread lecteur([&] {
+    const int fd = open(tube.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char tampon[4096];
+    ssize_t n;
+    while ((n = read(fd, tampon, sizeof tampon)) > 0) lu.append(tampon, static_cast<std::size_t>(n));
+    close(fd);
+  });
+  Resultat r = Attendre(Demarrer({Fichier("script.sql", commandes), "--tous", "--decalage", "+1j", "-o", tube.string()}),
+                        std::chrono::seconds(30));
+  if (r.code == -1) {
+    // L'outil n'a jamais ouvert le tube : le lecteur attend encore, on le libère.
+    const int fd = open(tube.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  }
+  lecteur.join();
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(lu, commandesPlus1j);
+  struct stat st {};
+  ASSERT_EQ(lstat(tube.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "le tube a été remplacé";
+}
+
+std::string CompresserGzip(const std::string& texte) {
+  z_stream flux{};
+  if (deflateInit2(&flux, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
+  std::string sortie(deflateBound(&flux, texte.size()), '\0');
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texte.data()));
+  flux.avail_in = static_cast<uInt>(texte.size());
+  flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+  flux.avail_out = static_cast<uInt>(sortie.size());
+  if (deflate(&flux, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib");
+  sortie.resize(flux.total_out);
+  deflateEnd(&flux);
+  return sortie;
+}
+
+// Tout le texte d'un fichier gzip ; vide s'il est abîmé.
+std::string DecompresserGzip(const std::string& octets) {
+  z_stream flux{};
+  if (inflateInit2(&flux, 15 + 16) != Z_OK) throw std::runtime_error("zlib");
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
+  flux.avail_in = static_cast<uInt>(octets.size());
+  std::string texte;
+  char tampon[4096];
+  int resultat = Z_OK;
+  while (resultat == Z_OK) {
+    flux.next_out = reinterpret_cast<Bytef*>(tampon);
+    flux.avail_out = sizeof tampon;
+    resultat = inflate(&flux, Z_NO_FLUSH);
+    texte.append(tampon, sizeof tampon - flux.avail_out);
+  }
+  inflateEnd(&flux);
+  return resultat == Z_STREAM_END ? texte : std::string();
+}
+
+std::string CompresserZstd(const std::string& texte) {
+  std::string sortie(ZSTD_compressBound(texte.size()), '\0');
+  const std::size_t n = ZSTD_compress(sortie.data(), sortie.size(), texte.data(), texte.size(), 3);
+  if (ZSTD_isError(n)) throw std::runtime_error("zstd");
+  sortie.resize(n);
+  return sortie;
+}
+
+std::string DecompresserZstd(const std::string& octets) {
+  ZSTD_DCtx* dctx = ZSTD_createDCtx();
+  ZSTD_inBuffer in{octets.data(), octets.size(), 0};
+  std::string texte;
+  char tampon[4096];
+  std::size_t resultat = 1;
+  while (in.pos < in.size) {
+    ZSTD_outBuffer out{tampon, sizeof tampon, 0};
+    resultat = ZSTD_decompressStream(dctx, &out, &in);
+    if (ZSTD_isError(resultat)) break;
+    texte.append(tampon, out.pos);
+  }
+  ZSTD_freeDCtx(dctx);
+  return !ZSTD_isError(resultat) && resultat == 0 ? texte : std::string();
+}
+
+TEST_F(LigneCommande, ScriptsCompressesLusEtEcrits) {
+  struct {
+    const char* nom;
+    std::string entree;
+    std::string octetsEntree;
+    std::string sortie;
+    std::string (*relire)(const std::string&);
+  } cas[] = {
+      {".gz lu, .zst écrit", "s.sql.gz", CompresserGzip(commandes), "out.sql.zst", DecompresserZstd},
+      {".zst lu, .gz écrit", "s.sql.zst", CompresserZstd(commandes), "out.sql.gz", DecompresserGzip},
+      {".GZ en majuscules lu, texte écrit", "s.sql.GZ", CompresserGzip(commandes), "out.sql",
+       [](const std::string& t) { return t; }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Resultat liste = Lancer({Fichier(c.entree, c.octetsEntree)});
+    EXPECT_EQ(liste.code, 0);
+    EXPECT_EQ(liste.sortie, commandesListe);
+    Resultat r = Lancer({Chemin(c.entree).string(), "--tous", "--decalage", "+1j", "-o", c.sortie});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.erreur, "");
+    EXPECT_EQ(c.relire(Lire(Chemin(c.sortie))), commandesPlus1j);
+  }
+}
+
+// --- Cible de la sortie ------------------------------------------------------------------------
+
+TEST_F(LigneCommande, FormesDeLaCible) {
+  const std::string script = Fichier("script.sql", commandes);
+  const std::string nomLong = std::string(251, 'n') + ".sql";
+  ASSERT_EQ(nomLong.size(), 255u);
+
+  SCOPED_TRACE("nom de 255 octets");
+  Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", nomLong});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(Lire(Chemin(nomLong)), commandesPlus1j);
+  EXPECT_EQ(Contenu(), (std::vector<std::string>{nomLong, "script.sql"}));
+}
+
+TEST_F(LigneCommande, CibleExistanteGardeSesDroits) {
+  const std::string script = Fichier("script.sql", commandes);
+  for (fs::perms droits : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(droits)));
+    Fichier("out.sql", "ancien\n");
+    fs::permissions(Chemin("out.sql"), droits);
+    Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", "out.sql"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(Lire(Chemin("out.sql")), commandesPlus1j);
+    EXPECT_EQ(fs::status(Chemin("out.sql")).permissions(), droits);
+  }
+}
+
+TEST_F(LigneCommande, LienSymboliqueEnSortieSuivi) {
+  const std::string script = Fichier("script.sql", commandes);
+  struct {
+    const char* nom;
+    bool cibleExiste;
+  } cas[] = {{"lien vers un fichier existant", true}, {"lien pendant", false}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::create_directory(Chemin("vrai"));
+    if (c.cibleExiste) Fichier("vrai/cible.sql", "ancien\n");
+    fs::create_symlink("vrai/cible.sql", Chemin("lien.sql"));
+    Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", "lien.sql"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(fs::is_symlink(Chemin("lien.sql")));
+    EXPECT_EQ(fs::read_symlink(Chemin("lien.sql")), "vrai/cible.sql");
+    EXPECT_EQ(Lire(Chemin("vrai/cible.sql")), commandesPlus1j);
+    fs::remove(Chemin("lien.sql"));
+    fs::remove_all(Chemin("vrai"));
+  }
+}
+
+// --- Interruption ------------------------------------------------------------------------------
+
+TEST_F(LigneCommande, SignalPendantLaPasseLaisseLaCibleIntacte) {
+  // Un gros script (64 Mio) : la passe dure assez pour que le signal tombe en plein milieu.
+  std::string bloc;
+  for (int k = 0; bloc.size() < (1 << 16); ++k)
+    bloc += "INSERT INTO T VALUES (" + std::to_string(k) + ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
+  {
+    std::ofstream f(Chemin("gros.sql"), std::ios::binary);
+    f << "CREATE TABLE T (id INTEGER, a DATE, s TEXT, b DATETIME);\n";
+    for (std::size_t n = 0; n < (std::size_t{64} << 20); n += bloc.size()) f << bloc;
+  }
+  fs::create_directory(Chemin("sortie"));
+  const std::string ancien = "ancien contenu\n";
+  Fichier("sortie/cible.sql", ancien);
+  struct {
+    const char* nom;
+    int numero;
+    int code;
+  } cas[] = {{"SIGTERM", SIGTERM, 143}, {"SIGINT", SIGINT, 130}, {"SIGHUP", SIGHUP, 129}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const pid_t pid = Demarrer({"gros.sql", "--tous", "--decalage", "+1m", "--progres", "-o", "sortie/cible.sql"});
+    // La première ligne d'avancement vient après le premier bloc lu : la passe est en cours.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Lire(Chemin(".erreur")).find("Traitement ligne") == std::string::npos &&
+           std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(pid, c.numero);
+    Resultat r = Attendre(pid);
+    EXPECT_EQ(r.code, c.code) << r.erreur;
+    EXPECT_NE(r.erreur.find("Traitement interrompu\n"), std::string::npos) << r.erreur;
+    EXPECT_EQ(Lire(Chemin("sortie/cible.sql")), ancien);
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(Chemin("sortie"))) restes.push_back(e.path().filename().string());
+    EXPECT_EQ(restes, std::vector<std::string>{"cible.sql"});
+  }
+}
+
+// --- Refus d'accès, aussi en root ----------------------------------------------------------------
+
+TEST_F(LigneCommande, ScriptOuSortieInaccessiblesDonnentLeCode1) {
+  const std::string script = Fichier("script.sql", commandes);
+  Fichier("illisible.sql", commandes);
+  fs::permissions(Chemin("illisible.sql"), fs::perms::none);
+  Fichier("lecture-seule.sql", "ancien\n");
+  fs::permissions(Chemin("lecture-seule.sql"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(Chemin("protege"));
+  fs::permissions(Chemin("protege"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(Chemin("dossier.sql"));
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    bool sansPrivileges;
+    std::string erreur;  // vide : seul le code compte
+  } cas[] = {
+      {"script illisible", {"illisible.sql"}, true, "Accès au fichier refusé.\n"},
+      {"sortie dans un dossier protégé", {script, "--tous", "-o", "protege/out.sql"}, true, "Accès au fichier refusé.\n"},
+      {"sortie en lecture seule", {script, "--tous", "-o", "lecture-seule.sql"}, true, "Accès au fichier refusé.\n"},
+      {"script sous un fichier", {"script.sql/x.sql"}, false, "Nom de fichier incorrect.\n"},
+      {"sortie sous un fichier", {script, "--tous", "-o", "script.sql/out.sql"}, false, "Nom de fichier incorrect.\n"},
+      {"script qui est un dossier", {"dossier.sql"}, false, ""},
+      {"sortie qui est un dossier", {script, "--tous", "-o", "dossier.sql"}, false, ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Resultat r = Lancer(c.args, {.sansPrivileges = c.sansPrivileges});
+    EXPECT_EQ(r.code, 1) << r.erreur;
+    EXPECT_EQ(r.sortie, "");
+    if (c.erreur.empty())
+      EXPECT_FALSE(r.erreur.empty());
+    else
+      EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Lire(Chemin("lecture-seule.sql")), "ancien\n");
+    EXPECT_TRUE(fs::is_empty(Chemin("protege")));
+    EXPECT_TRUE(fs::is_empty(Chemin("dossier.sql")));
+    EXPECT_EQ(Lire(script), commandes);
   }
 }
 
