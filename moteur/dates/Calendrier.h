@@ -1,5 +1,6 @@
-// Calendrier grégorien proleptique des années 1 à 9999 sur des Jours, par <chrono> : sa
-// bibliothèque standard calcule jours et dates civiles en quelques opérations entières.
+// Calendrier grégorien proleptique des années 1 à 9999 sur des Jours, par <chrono>, qui calcule
+// jours et dates civiles en quelques opérations entières ; le chemin rapide de la conversion a
+// les deux siennes, écrites sur place.
 #pragma once
 
 #include <chrono>
@@ -29,7 +30,7 @@ constexpr Jours EncoderDate(int an, unsigned mois, unsigned jour) {
 // Les mêmes conversions, écrites sur place par l'algorithme de Neri et Schneider : <chrono> ne se
 // développe pas toujours dans l'appelant, et le chemin rapide de la conversion en fait deux par
 // date. Calcul sur des entiers 32 bits non signés, après un décalage de 10000 ans (25 cycles de
-// 400 ans) qui rend tout positif ; juste des années 1 à 9999, préconditions : DateValide.
+// 400 ans) qui rend tout positif ; préconditions : DateValide.
 [[gnu::always_inline]] constexpr Jours CompterJours(unsigned an, unsigned mois, unsigned jour) {
   constexpr std::uint32_t decalageAns = 400 * 25;
   constexpr std::uint32_t decalageJours = 719468 + 146097 * 25;

@@ -116,15 +116,17 @@ constexpr std::uint64_t HorsChiffres(std::uint64_t mot) {
   return ((mot & Partout(0xF0)) ^ Partout(0x30)) | (((mot + Partout(0x06)) & Partout(0xF0)) ^ Partout(0x30));
 }
 
-// Non nul quand un octet du mot vaut zéro.
-constexpr std::uint64_t OctetNul(std::uint64_t mot) { return (mot - Partout(0x01)) & ~mot & Partout(0x80); }
+// Non nul quand un octet du mot vaut moins que `borne` (au plus 128).
+constexpr std::uint64_t OctetSous(std::uint64_t mot, unsigned char borne) {
+  return (mot - Partout(borne)) & ~mot & Partout(0x80);
+}
 
-// Aucun octet CR, LF, B ou b de `debut` à `fin` : rien à chercher de plus. Lit par mots, le
-// dernier recouvrant au besoin la date, dont aucun octet n'est de ceux-là ; `fin` vaut au moins 8.
+// Aucun octet de code 0 à 13 (LF et CR en sont), ni B ou b, de `debut` à `fin` : rien à chercher.
+// Lit par mots, le dernier recouvrant au besoin la date, dont aucun octet n'est de ceux-là ;
+// `fin` vaut au moins 8.
 [[gnu::always_inline]] inline bool SuiteOrdinaire(const char* v, std::size_t debut, std::size_t fin) {
   const auto ordinaire = [](std::uint64_t mot) {
-    return (OctetNul(mot ^ Partout('\n')) | OctetNul(mot ^ Partout('\r')) |
-            OctetNul((mot | Partout(0x20)) ^ Partout('b'))) == 0;
+    return (OctetSous(mot, '\r' + 1) | OctetSous((mot | Partout(0x20)) ^ Partout('b'), 1)) == 0;
   };
   std::size_t i = debut;
   for (; i + 8 <= fin; i += 8)

@@ -42,6 +42,21 @@ TEST(Calendrier, CompteLesJoursDepuisLe1erJanvier1970) {
   EXPECT_EQ(dernierJourCalendrier, J(9999, 12, 31));
 }
 
+// Les conversions du chemin rapide, tenues à <chrono> sur chaque jour du calendrier.
+TEST(Calendrier, ConversionsEcritesSurPlaceCommeChrono) {
+  int nbEcarts = 0;
+  for (Jours j = premierJourCalendrier; j <= dernierJourCalendrier; ++j) {
+    const std::chrono::year_month_day attendu = VersJourCivil(j);
+    unsigned an = 0, mois = 0, jour = 0;
+    DecomposerJours(j, an, mois, jour);
+    const bool pareil = static_cast<int>(an) == static_cast<int>(attendu.year()) &&
+                        mois == static_cast<unsigned>(attendu.month()) &&
+                        jour == static_cast<unsigned>(attendu.day()) && CompterJours(an, mois, jour) == j;
+    if (!pareil && ++nbEcarts <= 5) ADD_FAILURE() << "jour " << j << " : " << an << "-" << mois << "-" << jour;
+  }
+  EXPECT_EQ(nbEcarts, 0);
+}
+
 TEST(Calendrier, DateValide) {
   const struct {
     const char* nom;

@@ -200,6 +200,7 @@ TEST(ConversionDate, HorsDesAnnees1A9999) {
       {"compte de 32 bits en années", parAn, 2147483647, "'2004-05-17'", "", false},
       {"compte de 32 bits en années, en arrière", parAn, -2147483648LL, "'2004-05-17'", "", false},
       {"au-delà de 32 bits", amj, 2147483648LL, "'2004-05-17'", "", false},
+      {"en deçà de 32 bits", amj, -2147483649LL, "'2004-05-17'", "", false},
       {"compte maximal en jours", amj, grandMax, "'2004-05-17'", "", false},
       {"compte maximal en jours, en arrière", amj, -grandMax, "'2004-05-17'", "", false},
       {"compte maximal en mois", parMois, grandMax, "'2004-05-17'", "", false},
