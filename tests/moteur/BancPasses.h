@@ -288,6 +288,7 @@ struct CasGabarit {
   ReglagesAnalyse analyse = {};
   std::optional<bool> insertTrouve = std::nullopt;
   std::optional<std::string> catalogue = std::nullopt;  // Decrire(catalogue)
+  std::optional<long> nbLignes = std::nullopt;          // lignes lues ; vide : toutes celles de l'entrée
 };
 
 // Nom du cas dans les messages d'échec, au lieu de ses octets.
@@ -316,7 +317,7 @@ inline ResultatBanc VerifierGabarit(const CasGabarit& c) {
   if (c.catalogue) {
     EXPECT_EQ(r.catalogue, *c.catalogue);
   }
-  EXPECT_EQ(r.nbLignesAnnoncees, NbLignes(entree));
+  EXPECT_EQ(r.nbLignesAnnoncees, c.nbLignes ? *c.nbLignes : NbLignes(entree));
   return r;
 }
 
