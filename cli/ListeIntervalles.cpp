@@ -9,8 +9,8 @@ std::string TexteIso(const std::chrono::year_month_day& jour) {
   return texte;
 }
 
-void EcrireIntervalles(const std::vector<std::string>& champs, const std::vector<std::optional<Intervalle>>& intervalles,
-                       std::FILE* flux) {
+void EcrireIntervalles(const std::vector<std::string>& champs,
+                       const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux) {
   for (std::size_t k = 0; k < champs.size(); ++k) {
     std::string ligne = champs[k];
     if (k < intervalles.size() && intervalles[k]) {

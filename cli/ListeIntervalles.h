@@ -16,7 +16,7 @@ std::string TexteIso(const std::chrono::year_month_day& jour);
 
 // « Table.colonne<TAB>début<TAB>fin », ou « - » aux deux places quand aucune date n'a été
 // relevée ; dans l'ordre de la liste des champs.
-void EcrireIntervalles(const std::vector<std::string>& champs, const std::vector<std::optional<Intervalle>>& intervalles,
-                       std::FILE* flux);
+void EcrireIntervalles(const std::vector<std::string>& champs,
+                       const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux);
 
 }  // namespace morvelle

@@ -11,8 +11,7 @@ namespace {
 constexpr std::size_t tailleTampon = 1 << 20;
 }  // namespace
 
-TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree)
-    : entree_(entree), ecriture_(sortie) {
+TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree) : entree_(entree), ecriture_(sortie) {
   tampon_.resize(tailleTampon);
 }
 

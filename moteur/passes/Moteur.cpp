@@ -78,8 +78,7 @@ void Moteur::AnalyserCreate(const std::filesystem::path& creation, const Reglage
   intervallesPrets_ = relever && r.insertTrouve;
 }
 
-void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates,
-                          Observateur& observateur) {
+void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates, Observateur& observateur) {
   Catalogue catalogue = catalogue_;
   EffacerIntervalles(catalogue);
   RapportPasse rapport;

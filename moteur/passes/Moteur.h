@@ -27,8 +27,8 @@ class Moteur {
   // Lit les définitions du script de création. Quand il contient lui-même des INSERT, leurs
   // dates sont relevées dans la même lecture : intervallesPrets() est alors vrai.
   // Avec `relever` faux, seules les définitions sont lues (la mise à jour suit).
-  void AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
-                      const ReglagesDates& dates, Observateur& observateur, bool relever = true);
+  void AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse, const ReglagesDates& dates,
+                      Observateur& observateur, bool relever = true);
   bool insertTrouve() const { return insertTrouve_; }
   bool intervallesPrets() const { return intervallesPrets_; }
   // Entrées de la liste des champs, « Table.colonne », dans l'ordre du catalogue.

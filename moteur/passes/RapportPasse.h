@@ -9,9 +9,9 @@
 namespace morvelle {
 
 struct ValeurNonConvertie {
-  long ligne = 0;          // ligne de l'entrée où la valeur commence, à partir de 1
-  std::size_t champ = 0;   // rang du champ dans la liste des champs
-  std::string texte;       // la valeur telle que le script l'écrit, quotes comprises
+  long ligne = 0;         // ligne de l'entrée où la valeur commence, à partir de 1
+  std::size_t champ = 0;  // rang du champ dans la liste des champs
+  std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
 };
 
 struct RapportPasse {

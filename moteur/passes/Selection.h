@@ -11,8 +11,8 @@ namespace morvelle {
 
 struct Selection {
   bool tous = false;
-  std::vector<bool> parIndice;     // parIndice[k] : l'entrée k de la liste des champs est choisie
-  std::vector<std::string> noms;   // « Table.colonne », sans casse ASCII ni guillemets d'identifiant
+  std::vector<bool> parIndice;    // parIndice[k] : l'entrée k de la liste des champs est choisie
+  std::vector<std::string> noms;  // « Table.colonne », sans casse ASCII ni guillemets d'identifiant
 
   bool Contient(std::size_t indice, std::string_view entree) const;
 };

@@ -12,9 +12,9 @@
 namespace morvelle {
 
 struct ChampDate {
-  std::string nomChamp;  // tel qu'écrit dans le script, rien de rogné
-  std::string cle;       // CleNom(nomChamp), pour la recherche
-  int rangChamp = 0;     // rang de l'élément dans la définition, à partir de 1
+  std::string nomChamp;    // tel qu'écrit dans le script, rien de rogné
+  std::string cle;         // CleNom(nomChamp), pour la recherche
+  int rangChamp = 0;       // rang de l'élément dans la définition, à partir de 1
   std::size_t entree = 0;  // rang de l'entrée dans la liste des champs
   bool champChoisi = false;
   // Intervalle relevé ; vide tant qu'aucune date n'a été vue.
@@ -35,9 +35,9 @@ struct ChampDate {
 };
 
 struct TableDate {
-  std::string nomTable;    // tel qu'écrit, blancs de tête ôtés
-  std::string cle;         // nom entier sans guillemets d'identifiant, en majuscules : « PUBLIC.T »
-  std::string cleCourte;   // sa dernière partie : « T »
+  std::string nomTable;   // tel qu'écrit, blancs de tête ôtés
+  std::string cle;        // nom entier sans guillemets d'identifiant, en majuscules : « PUBLIC.T »
+  std::string cleCourte;  // sa dernière partie : « T »
   std::vector<ChampDate> champs;
   // indiceParRang[r] : indice dans `champs` de la colonne de rang r, ou -1 ; sert aux
   // instructions sans liste de colonnes, où les valeurs suivent l'ordre de la définition.
@@ -46,9 +46,7 @@ struct TableDate {
   void EnregistrerChamp(int rang, std::string_view nom);
   // Première colonne date de même clé, ou -1.
   int ChercherChamp(std::string_view cleColonne) const;
-  int ChampAuRang(std::size_t rang) const {
-    return rang < indiceParRang.size() ? indiceParRang[rang] : -1;
-  }
+  int ChampAuRang(std::size_t rang) const { return rang < indiceParRang.size() ? indiceParRang[rang] : -1; }
 };
 
 class Catalogue {

@@ -220,8 +220,7 @@ constexpr std::size_t nbEntetesMax = 8;
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
   const std::string_view disponible = lex_.Disponible(j.debut);
   for (const EnteteConnue& e : entetes_) {
-    if (disponible.size() < e.octets.size() ||
-        std::memcmp(disponible.data(), e.octets.data(), e.octets.size()) != 0)
+    if (disponible.size() < e.octets.size() || std::memcmp(disponible.data(), e.octets.data(), e.octets.size()) != 0)
       continue;
     table_ = e.table;
     liste_ = listeVue_ = e.liste;
@@ -377,8 +376,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         ++rang_;
         if (!element_.empty() && j.type == TypeJeton::mot) {
           const std::string_view type = lex_.Texte(j);
-          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
-            EnregistrerColonne();
+          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP"))) EnregistrerColonne();
         }
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
@@ -543,9 +541,9 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
-  if (enteteSimple_ && (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire ||
-                        j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte ||
-                        j.fin - debutEntete_ > longueurEnteteMax)) {
+  if (enteteSimple_ &&
+      (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne ||
+       j.type == TypeJeton::finTexte || j.fin - debutEntete_ > longueurEnteteMax)) {
     enteteSimple_ = false;
     lex_.Liberer();
   }

@@ -21,11 +21,11 @@ struct RapportPasse;
 struct Selection;
 
 struct ParametresLecture {
-  bool cataloguer = false;   // les définitions entrent au catalogue à mesure qu'elles viennent
-  bool relever = false;      // relevé des intervalles
-  bool ecrire = false;       // mise à jour : les dates choisies sont décalées dans la sortie
-  bool releverEcrites = false;  // mise à jour : relevé des dates telles qu'écrites
-  bool horodatages = false;  // les colonnes TIMESTAMP… sont des colonnes date
+  bool cataloguer = false;               // les définitions entrent au catalogue à mesure qu'elles viennent
+  bool relever = false;                  // relevé des intervalles
+  bool ecrire = false;                   // mise à jour : les dates choisies sont décalées dans la sortie
+  bool releverEcrites = false;           // mise à jour : relevé des dates telles qu'écrites
+  bool horodatages = false;              // les colonnes TIMESTAMP… sont des colonnes date
   const Selection* selection = nullptr;  // choix des champs catalogués en route
 };
 
@@ -114,9 +114,9 @@ class LecteurScript {
   bool valuesVu_ = false;
   bool parentheseApresValues_ = false;
   int profondeur_ = 0;
-  std::string groupe_;       // nom en cours de lecture
+  std::string groupe_;  // nom en cours de lecture
   std::uint64_t finGroupe_ = 0;
-  std::string element_;      // élément en cours d'une liste de colonnes
+  std::string element_;  // élément en cours d'une liste de colonnes
 
   // Définition de table
   enum class Item : std::uint8_t { avant, nom, marche } item_ = Item::avant;

@@ -149,8 +149,7 @@ Jeton Lexeur::Suivant() {
         const char* fin = entree_.Adresse(entree_.fin());
         const char* q = p + 1;
         while (q < fin && ClasseDe(*q) == cMot) ++q;
-        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax)
-          return Attente();
+        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
         pos_ += static_cast<std::uint64_t>(q - p);
         Jeton j = Emettre(TypeJeton::mot, debut, pos_);
         j.ligne = numLigne_;
@@ -179,8 +178,7 @@ Jeton Lexeur::Suivant() {
         const char* p = entree_.Adresse(pos_);
         const char* fin = entree_.Adresse(entree_.fin());
         const char* q = ProchainParmi(p + 1, fin, ']', '\n', '\r', ']');
-        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax)
-          return Attente();
+        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
         const bool ferme = q < fin && *q == ']';
         pos_ += static_cast<std::uint64_t>(q - p) + (ferme ? 1 : 0);
         Jeton j = Emettre(TypeJeton::crochet, debut, pos_, '[', ferme);
@@ -547,8 +545,7 @@ Jeton Lexeur::SuivantCopie() {
       if (r + 1 < fin && r[1] == '\n') break;
       r = ProchainParmi(r + 1, fin, '\t', '\n', '\r', '\t');
     }
-    if (r == fin && !entree_.finTexte() && static_cast<std::uint64_t>(r - p) < longueurRetenueMax)
-      return Attente();
+    if (r == fin && !entree_.finTexte() && static_cast<std::uint64_t>(r - p) < longueurRetenueMax) return Attente();
     for (const char* x = p; x < r; ++x)
       if (*x == '\r' && sortie_ != nullptr) sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
     pos_ += static_cast<std::uint64_t>(r - p);

@@ -48,8 +48,8 @@ class Lexeur {
   // jeton (fin de ligne, commentaire, « ; », fin de rangée, fin de la fenêtre : faux). Tient à
   // jour le rang de la valeur, la profondeur, le compte des parenthèses et le dernier octet
   // significatif.
-  bool SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
-                     long& nbFerm, char& dernier);
+  bool SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr, long& nbFerm,
+                     char& dernier);
 
   void Epingler(std::uint64_t pos) { epingle_ = pos; }
   // Aucun jeton n'est en cours : la lecture peut se faire sur place.

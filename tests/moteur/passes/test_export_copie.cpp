@@ -46,8 +46,8 @@ TEST_F(ExportCopie, UnMoisDePlusColonnesTimestampComprises) {
   const RapportPasse rapport = moteur.MettreAJourEnUneLecture(donnees / "pgdump-copie.sql", dossier_ / "sortie.sql",
                                                               analyse, tous, dates, observateur);
   EXPECT_TRUE(rapport.datesValides);
-  EXPECT_EQ(moteur.champs(), (std::vector<std::string>{"public.evenements.jour", "public.evenements.quand",
-                                                       "public.evenements.zone"}));
+  EXPECT_EQ(moteur.champs(),
+            (std::vector<std::string>{"public.evenements.jour", "public.evenements.quand", "public.evenements.zone"}));
   EXPECT_EQ(Contenu(dossier_ / "sortie.sql"), Contenu(donnees / "pgdump-copie-horodatages-plus1mois.attendu.sql"));
 }
 

@@ -34,9 +34,8 @@ TEST(ExportReplace, UnMoisDePlus) {
     tous.tous = true;
     Observateur observateur;
     Moteur moteur;
-    const RapportPasse rapport =
-        moteur.MettreAJourEnUneLecture(donnees / (std::string(nom) + ".sql"), dossier / "sortie.sql",
-                                       ReglagesAnalyse{}, tous, dates, observateur);
+    const RapportPasse rapport = moteur.MettreAJourEnUneLecture(
+        donnees / (std::string(nom) + ".sql"), dossier / "sortie.sql", ReglagesAnalyse{}, tous, dates, observateur);
     EXPECT_TRUE(rapport.datesValides);
     EXPECT_EQ(moteur.champs(), (std::vector<std::string>{"`commande`.`dateCde`", "`commande`.`livraison`"}));
     EXPECT_EQ(Contenu(dossier / "sortie.sql"), Contenu(donnees / (std::string(nom) + "-plus1mois.attendu.sql")));
