@@ -2,8 +2,9 @@
 # Construit les cibles libFuzzer avec clang dans leur propre dossier, puis lance chacune
 # FUZZ_SECONDES secondes (60 par défaut), FUZZ_PARALLELE à la fois (4 par défaut), en priorité
 # basse. Les entrées trouvées s'ajoutent à un corpus de travail jetable ; le corpus du dépôt
-# (tests/fuzz/corpus/<cible>) n'est que lu. Une entrée qui fait tomber une cible est gardée dans
-# $FUZZ_CONSTRUCTION/artefacts/<cible>/ et le script échoue.
+# (tests/fuzz/corpus/<cible>) n'est que lu. Le fuzzer continue après une entrée qui fait tomber
+# sa cible (invariant rompu, erreur d'AddressSanitizer ou d'UBSan) : chacune est gardée dans
+# $FUZZ_CONSTRUCTION/artefacts/<cible>/, et le script échoue s'il y en a.
 #   FUZZ_CIBLES="passe conversion" FUZZ_SECONDES=600 make fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,10 +25,11 @@ mkdir -p "$journaux"
 
 lancer() {
   local cible="$1"
+  rm -rf "$construction/artefacts/$cible"
   mkdir -p "$travail/$cible" "$construction/artefacts/$cible"
   # Le premier dossier reçoit les entrées nouvelles ; le second est le corpus du dépôt.
-  nice -n 10 "./$construction/tests/fuzz/fuzz-$cible" -max_total_time="$secondes" -print_final_stats=1 \
-    -timeout=20 -rss_limit_mb=2048 -max_len=16384 -artifact_prefix="$construction/artefacts/$cible/" \
+  nice -n 10 "./$construction/tests/fuzz/fuzz-$cible" -max_total_time="$secondes" -fork=1 -ignore_crashes=1 \
+    -ignore_timeouts=1 -ignore_ooms=1 -timeout=20 -rss_limit_mb=2048 -max_len=16384 -artifact_prefix="$construction/artefacts/$cible/" \
     "$travail/$cible" "tests/fuzz/corpus/$cible" >"$journaux/$cible.log" 2>&1
 }
 
@@ -39,11 +41,12 @@ for cible in "${cibles[@]}"; do
   pids[$cible]=$!
 done
 for cible in "${cibles[@]}"; do
-  if wait "${pids[$cible]}"; then etat="sans faute"; else etat="ÉCHEC"; echecs=$((echecs + 1)); fi
-  # Dernier état de la couverture et nombre d'exécutions, tels que libFuzzer les donne.
+  wait "${pids[$cible]}" || true
+  trouvees="$(find "$construction/artefacts/$cible" -type f | wc -l)"
+  if [ "$trouvees" -eq 0 ]; then etat="sans faute"; else etat="ÉCHEC, $trouvees entrées"; echecs=$((echecs + 1)); fi
+  # Dernier état tel que libFuzzer le donne : exécutions, couverture (cov, ft), corpus.
   derniere="$(grep -E '^#[0-9]+' "$journaux/$cible.log" | tail -n 1 || true)"
-  executions="$(grep -E '^stat::number_of_executed_units' "$journaux/$cible.log" | awk '{print $2}' || true)"
-  echo "$cible : $etat, ${executions:-?} exécutions ; $derniere"
-  [ "$etat" = "sans faute" ] || echo "  journal : $journaux/$cible.log ; entrées : $construction/artefacts/$cible/"
+  echo "$cible : $etat ; $derniere"
+  [ "$trouvees" -eq 0 ] || echo "  journal : $journaux/$cible.log ; entrées : $construction/artefacts/$cible/"
 done
 [ "$echecs" -eq 0 ]

@@ -55,13 +55,31 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     return e;
   };
   std::size_t i = 0, j = 0;
-  std::size_t valeurEntree = 0, valeurSortie = 0;  // début de la valeur en cours de chaque côté
   std::string nouveau, retour;
+  // La valeur de l'entrée qui commence à `debutE` finit avant un délimiteur, et la conversion l'écrit
+  // comme la sortie à `debutS` : les deux côtés reprennent après elle.
+  const auto Expliquer = [&](std::size_t debutE, std::size_t debutS) {
+    for (std::size_t fin = i + 1; fin <= entree.size() && fin - debutE <= longueurValeurMax; ++fin) {
+      if (fin < entree.size() && !PeutFinirValeur(entree[fin])) continue;
+      const std::string_view valeur = entree.substr(debutE, fin - debutE);
+      const LectureDate l = conversion->Decaler(valeur, nouveau);
+      if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
+      ++e.nbValeurs;
+      if (nouveau.size() != valeur.size()) e.formesGardees = false;
+      if (inverse != nullptr) {
+        const std::string aller = nouveau;
+        if (!inverse->Decaler(aller, retour).change || retour != valeur) e.formesGardees = false;
+      }
+      i = fin;
+      j = debutS + nouveau.size();
+      return true;
+    }
+    return false;
+  };
   for (;;) {
     const bool resteEntree = i < entree.size(), resteSortie = j < sortie.size();
     if (!resteEntree && !resteSortie) break;
     if (resteEntree && resteSortie && entree[i] == sortie[j]) {
-      if (EstDelimiteur(entree[i])) valeurEntree = i + 1, valeurSortie = j + 1;
       ++i, ++j;
       continue;
     }
@@ -86,28 +104,16 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     if (!resteSortie) return Echec("texte perdu à la fin de la sortie", i);
     if (conversion == nullptr) return Echec("octet changé alors que rien ne doit changer", i);
 
-    // Écart : il doit tomber dans une valeur que la conversion réécrit.
-    std::size_t debutE = valeurEntree, debutS = valeurSortie;
-    while (debutE < i && EstBlancTete(entree[debutE])) ++debutE;
-    while (debutS < j && EstBlancTete(sortie[debutS])) ++debutS;
-    if (entree.substr(debutE, i - debutE) != sortie.substr(debutS, j - debutS))
-      return Echec("octet changé hors d'une valeur date", i);
+    // Écart : il doit tomber dans une valeur que la conversion réécrit. La valeur commence après
+    // un délimiteur, pas forcément le dernier (« '1990,1-1' » en contient un).
     bool explique = false;
-    for (std::size_t fin = i + 1; fin <= entree.size() && fin - debutE <= longueurValeurMax; ++fin) {
-      if (fin < entree.size() && !PeutFinirValeur(entree[fin])) continue;
-      const std::string_view valeur = entree.substr(debutE, fin - debutE);
-      const LectureDate l = conversion->Decaler(valeur, nouveau);
-      if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
-      explique = true;
-      ++e.nbValeurs;
-      if (nouveau.size() != valeur.size()) e.formesGardees = false;
-      if (inverse != nullptr) {
-        const std::string aller = nouveau;
-        if (!inverse->Decaler(aller, retour).change || retour != valeur) e.formesGardees = false;
-      }
-      i = fin;
-      j = debutS + nouveau.size();
-      break;
+    for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= longueurValeurMax && !explique;) {
+      if (debut > 0 && !EstDelimiteur(entree[debut - 1])) continue;
+      const std::size_t recul = i - debut;
+      if (recul > j || entree.substr(debut, recul) != sortie.substr(j - recul, recul)) continue;
+      std::size_t debutE = debut, debutS = j - recul;
+      while (debutE < i && EstBlancTete(entree[debutE])) ++debutE, ++debutS;
+      explique = Expliquer(debutE, debutS);
     }
     if (!explique) return Echec("octet changé hors d'une valeur date ou autrement que par la conversion", i);
   }

@@ -24,6 +24,19 @@ void VerifierIntervalles(const Catalogue& catalogue) {
     }
 }
 
+// Plusieurs tables de même dernière partie (« t », « public.t », « autre.t ») : un nom court
+// désigne la seule vue jusque-là, puis aucune quand la suivante arrive. Lu en une fois, un INSERT
+// voit le catalogue de son moment, relu il voit le catalogue complet ; les deux relevés peuvent
+// alors différer (constaté par ce fuzzer, laissé à la lecture des instructions).
+bool NomCourtPartage(const Catalogue& catalogue) {
+  for (std::size_t a = 0; a < catalogue.tables.size(); ++a)
+    for (std::size_t b = a + 1; b < catalogue.tables.size(); ++b)
+      if (catalogue.tables[a].cleCourte == catalogue.tables[b].cleCourte &&
+          catalogue.tables[a].cle != catalogue.tables[b].cle)
+        return true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -60,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   seulReleve.relever = true;
   const Passe second = Relever(script, seulReleve, dates, 0, definitions.catalogue);
   VerifierIntervalles(second.catalogue);
-  if (!p.resultat.tableInconnueVue) {
+  if (!p.resultat.tableInconnueVue && !NomCourtPartage(p.catalogue)) {
     Verifier(MemesCatalogues(p.catalogue, second.catalogue, true), "relevé en une ou deux lectures différent");
     Verifier(MemesRapports(p.rapport, second.rapport), "compte rendu en une ou deux lectures différent");
   }
