@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
     EcrireErreur(messages::traitementInterrompu);
     return 128 + static_cast<int>(ObservateurConsole::signalRecu);
   } catch (const ErreurFichier& e) {
+    // Un signal qui interrompt une attente (l'ouverture d'un tube sans lecteur) est un arrêt.
+    if (ObservateurConsole::signalRecu != 0) {
+      EcrireErreur(messages::traitementInterrompu);
+      return 128 + static_cast<int>(ObservateurConsole::signalRecu);
+    }
     EcrireErreur(e.what());
   } catch (const std::bad_alloc&) {
     EcrireErreur("Mémoire insuffisante.");

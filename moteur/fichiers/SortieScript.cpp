@@ -69,6 +69,28 @@ int ConnecterSocket(const std::filesystem::path& chemin) {
 
 }  // namespace
 
+namespace {
+
+// « - », /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N : le descripteur N, sinon -1.
+int DescripteurNomme(const std::filesystem::path& cible) {
+  const std::string nom = cible.string();
+  if (nom == "-" || nom == "/dev/stdout") return STDOUT_FILENO;
+  if (nom == "/dev/stderr") return STDERR_FILENO;
+  for (const char* prefixe : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string_view p = prefixe;
+    if (nom.size() <= p.size() || nom.compare(0, p.size(), p) != 0) continue;
+    int fd = 0;
+    for (std::size_t i = p.size(); i < nom.size(); ++i) {
+      if (nom[i] < '0' || nom[i] > '9' || fd > 100000) return -1;
+      fd = fd * 10 + (nom[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
 struct SortieScript::Etat {
   enum class Mode { sortieStandard, enPlace, remplacement, memoire };
 
@@ -254,10 +276,12 @@ void SortieScript::Ouvrir() {
     etat_ = std::move(etat);
     return;
   }
-  if (cible_ == "-") {
-    // La sortie standard s'écrit directement, jamais compressée.
+  if (const int fd = DescripteurNomme(cible_); fd >= 0) {
+    // La sortie standard s'écrit directement, jamais compressée ; /dev/stdout et les chemins
+    // d'un descripteur ouvert (/dev/fd/N, /proc/self/fd/N) aussi : les suivre jusqu'au fichier
+    // qu'ils désignent le remplacerait au lieu d'écrire où la redirection du shell l'attend.
     etat->mode = Etat::Mode::sortieStandard;
-    etat->fd = STDOUT_FILENO;
+    etat->fd = fd;
     etat_ = std::move(etat);
     return;
   }
@@ -301,5 +325,9 @@ void SortieScript::Valider() {
 }
 
 void SortieScript::Abandonner() noexcept { etat_.reset(); }
+
+bool SortieScript::Abandonnable() const {
+  return etat_ && (etat_->mode == Etat::Mode::remplacement || etat_->mode == Etat::Mode::memoire);
+}
 
 }  // namespace morvelle

@@ -31,6 +31,9 @@ class SortieScript {
   void Ecrire(const char* octets, std::size_t n);  // lève ErreurFichier
   void Valider();                                  // lève ErreurFichier
   void Abandonner() noexcept;
+  // Ce qui est écrit peut encore être abandonné sans laisser de trace (fichier neuf nommé à la
+  // fin, ou mémoire) ; faux pour la sortie standard, un périphérique ou un tube écrits en place.
+  bool Abandonnable() const;
 
  private:
   struct Etat;

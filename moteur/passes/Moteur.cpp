@@ -40,6 +40,12 @@ bool DefinieApres(const Catalogue& catalogue, const ResultatParcours& r) {
   return false;
 }
 
+// Un fichier ordinaire se relit ; un tube ou l'entrée standard non.
+bool Relisible(const std::filesystem::path& script) {
+  std::error_code ec;
+  return script != "-" && std::filesystem::is_regular_file(script, ec);
+}
+
 bool MemeFichier(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec);
@@ -94,6 +100,15 @@ void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDa
 
 RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std::filesystem::path& sortie,
                                  const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
+  SortieScript fSortie(sortie);
+  fSortie.Ouvrir();
+  return MettreAJourVers(inserts, fSortie, selection, dates, observateur);
+}
+
+RapportPasse Moteur::MettreAJourVers(const std::filesystem::path& inserts, SortieScript& fSortie,
+                                     const Selection& selection, const ReglagesDates& dates,
+                                     Observateur& observateur) {
+  const std::filesystem::path& sortie = fSortie.cible();
   Catalogue catalogue = catalogue_;
   Choisir(catalogue, selection);
   const bool surPlace = MemeFichier(inserts, sortie);
@@ -102,8 +117,6 @@ RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std
       for (ChampDate& champ : table.champs)
         if (champ.champChoisi) champ.dateRelevee = false;
   RapportPasse rapport;
-  SortieScript fSortie(sortie);
-  fSortie.Ouvrir();
   SourceScript source(inserts);
   ParametresLecture parametres;
   parametres.ecrire = true;
@@ -123,10 +136,18 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
                                              const ReglagesAnalyse& analyse, const Selection& selection,
                                              const ReglagesDates& dates, Observateur& observateur,
                                              const std::function<void(const std::vector<std::string>&)>& verifier) {
-  Catalogue catalogue;
-  RapportPasse rapport;
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  if (!fSortie.Abandonnable() && Relisible(script)) {
+    // Une sortie écrite en place (sortie standard, tube, périphérique) ne se reprend pas : le
+    // script se lit deux fois, les définitions d'abord, pour n'y écrire qu'une fois.
+    AnalyserCreate(script, analyse, dates, observateur, false);
+    if (verifier) verifier(champs_);
+    if (champs_.empty()) return rapport_ = RapportPasse{};
+    return MettreAJourVers(script, fSortie, selection, dates, observateur);
+  }
+  Catalogue catalogue;
+  RapportPasse rapport;
   SourceScript source(script);
   ParametresLecture parametres;
   parametres.cataloguer = true;
@@ -140,7 +161,9 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
     AnalyserCreate(script, analyse, dates, observateur, false);
     if (verifier) verifier(champs_);
     if (champs_.empty()) return rapport_ = RapportPasse{};
-    return MettreAJour(script, sortie, selection, dates, observateur);
+    SortieScript neuve(sortie);
+    neuve.Ouvrir();
+    return MettreAJourVers(script, neuve, selection, dates, observateur);
   }
   const std::vector<std::string> champs = catalogue.EntreesChamps();
   if (verifier) verifier(champs);

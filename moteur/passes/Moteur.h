@@ -18,6 +18,8 @@
 
 namespace morvelle {
 
+class SortieScript;
+
 struct ReglagesAnalyse {
   bool horodatages = false;  // les colonnes TIMESTAMP… sont des colonnes date
 };
@@ -62,6 +64,8 @@ class Moteur {
 
  private:
   void Adopter(Catalogue&& catalogue);
+  RapportPasse MettreAJourVers(const std::filesystem::path& inserts, SortieScript& fSortie, const Selection& selection,
+                               const ReglagesDates& dates, Observateur& observateur);
 
   Catalogue catalogue_;
   std::vector<std::string> champs_;

@@ -7,7 +7,16 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
   for (const ValeurNonConvertie& v : nonConverties) {
     std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
     if (v.champ < champs.size()) ligne += champs[v.champ];
-    ligne += "\t" + v.texte;
+    // Un saut de ligne ou un CR de la valeur s'écrit \n ou \r : une ligne par valeur.
+    ligne += '\t';
+    for (char c : v.texte) {
+      if (c == '\n')
+        ligne += "\\n";
+      else if (c == '\r')
+        ligne += "\\r";
+      else
+        ligne += c;
+    }
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

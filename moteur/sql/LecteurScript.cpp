@@ -324,6 +324,7 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
 void LecteurScript::TraiterCreate(const Jeton& j) {
   Compter(j);
   const bool fin = FinCreate(j);
+  if (j.type == TypeJeton::finLigne) dernier_ = 0;
   switch (etat_) {
     case Etat::createTete:
       // TABLE doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE, CREATE OR REPLACE TABLE).
@@ -549,6 +550,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
   }
   Compter(j);
   const bool fin = FinInsert(j);
+  if (j.type == TypeJeton::finLigne) dernier_ = 0;  // la règle regarde la fin de chaque ligne
   switch (etat_) {
     case Etat::insertTete:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;

@@ -112,7 +112,9 @@ TEST(Corrections, SautDeLigneDansUneValeur) {
       .gabarit = "CREATE TABLE t (d DATE);\nINSERT INTO t VALUES ('2004-01⏎31');\nINSERT INTO t VALUES ('20⏎04-01-31');\n"
                  "INSERT INTO t VALUES ('2004-01-3\r1'), ({{'2004-01-31'|'2004-02-01'}});",
       .datesValides = false,
-      .nonConverties = {"ligne 2\tt.d\t'2004-01\n31'", "ligne 4\tt.d\t'20\n04-01-31'", "ligne 6\tt.d\t'2004-01-3\r1'"}});
+      // Dans le compte rendu, une ligne par valeur : ses sauts de ligne et CR s'y écrivent \n et \r.
+      .nonConverties = {"ligne 2\tt.d\t'2004-01\\n31'", "ligne 4\tt.d\t'20\\n04-01-31'",
+                        "ligne 6\tt.d\t'2004-01-3\\r1'"}});
   EXPECT_EQ(r.rapport.nbNonConverties, 3u);
 }
 
