@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "cr_seul_dans_un_champ",
                    .gabarit = tableCopie + "COPY t (d) FROM stdin;\n2{{\r|}}004-01-31\n\\.",
                    .datesValides = false,
-                   .nonConverties = {"ligne 3\tpublic.t.d\t2\r004-01-31"}},
+                   .nonConverties = {"ligne 3\tpublic.t.d\t2\\r004-01-31"}},
         CasGabarit{.nom = "bloc_jamais_fini",
                    .gabarit = tableCopie + "COPY t (d) FROM stdin;\n{{2004-01-31|2004-02-01}}\nINSERT INTO t VALUES "
                                            "(1, '2004-01-31');",
