@@ -149,7 +149,8 @@ struct ResultatBanc {
 
 class BancPasses {
  public:
-  static constexpr std::size_t taillesBloc[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  // Tailles de bloc essayées en plus des blocs ordinaires.
+  std::vector<std::size_t> taillesBloc = {1, 2, 3, 4, 5, 6, 7, 8};
 
   // Toutes les voies ; chaque désaccord avec la voie ordinaire (AnalyserCreate puis MettreAJour,
   // blocs par défaut) est un échec du test.
