@@ -1,5 +1,6 @@
 #include "interface/BoiteMessage.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include "interface/BoiteCentree.h"
@@ -17,20 +18,30 @@ BoiteMessage::Intercepteur& intercepteur() {
 
 void BoiteMessage::Intercepter(Intercepteur nouveau) { intercepteur() = std::move(nouveau); }
 
-std::unique_ptr<QMessageBox> BoiteMessage::Construire(Genre genre, const QString& texte, QWidget* parent) {
+std::unique_ptr<QMessageBox> BoiteMessage::Construire(Genre genre, const QString& texte, QWidget* parent,
+                                                      const Complements& complements) {
   // Centrée sur l'écran et non sur la fenêtre.
   auto boite = std::make_unique<BoiteCentree>(genre == Genre::erreur ? QMessageBox::Critical : QMessageBox::NoIcon,
                                               QStringLiteral("Morvelle"), texte, QMessageBox::Ok, parent);
   boite->setTextFormat(Qt::PlainText);
+  if (!complements.informatif.isEmpty()) {
+    boite->setInformativeText(complements.informatif);
+    // Un nom de fichier ne se lit pas comme du texte enrichi : QMessageBox ne règle le format que
+    // du texte principal.
+    if (auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+      etiquette->setTextFormat(Qt::PlainText);
+  }
+  if (!complements.details.isEmpty()) boite->setDetailedText(complements.details);
   return boite;
 }
 
-void BoiteMessage::Montrer(Genre genre, const QString& texte, QWidget* parent) {
+void BoiteMessage::Montrer(Genre genre, const QString& texte, QWidget* parent, const Complements& complements) {
   if (intercepteur()) {
-    intercepteur()(Affichage{genre, QStringLiteral("Morvelle"), texte});
+    intercepteur()(
+        Affichage{genre, QStringLiteral("Morvelle"), texte, complements.informatif, complements.details});
     return;
   }
-  Construire(genre, texte, parent)->exec();
+  Construire(genre, texte, parent, complements)->exec();
 }
 
 }  // namespace morvelle

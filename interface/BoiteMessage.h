@@ -17,20 +17,28 @@ class BoiteMessage {
     rapport,  // compte rendu de fin de mise à jour : sans icône
     erreur,   // échec d'un fichier : icône d'erreur
   };
+  // Ce qui s'ajoute au texte, vide quand il n'y a rien.
+  struct Complements {
+    QString informatif;  // sous le texte (le fichier en cause)
+    QString details;     // derrière « Afficher les détails… » (les valeurs non converties)
+  };
   struct Affichage {
     Genre genre;
     QString titre;
     QString texte;
+    QString informatif;
+    QString details;
   };
   using Intercepteur = std::function<void(const Affichage&)>;
 
   // Montre la boîte et attend « OK » ; avec un intercepteur, le lui passe à la place.
-  static void Montrer(Genre genre, const QString& texte, QWidget* parent);
+  static void Montrer(Genre genre, const QString& texte, QWidget* parent, const Complements& complements = {});
   // Un intercepteur vide rend les vraies boîtes.
   static void Intercepter(Intercepteur intercepteur);
 
   // La boîte telle que Montrer l'affiche ; centrée sur l'écran quand elle se montre.
-  static std::unique_ptr<QMessageBox> Construire(Genre genre, const QString& texte, QWidget* parent);
+  static std::unique_ptr<QMessageBox> Construire(Genre genre, const QString& texte, QWidget* parent,
+                                                 const Complements& complements = {});
 };
 
 }  // namespace morvelle

@@ -1,12 +1,11 @@
 #include "interface/SuiviProgression.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <algorithm>
 
-#include "analyse/Messages.h"
+#include "moteur/texte/Messages.h"
 
 namespace morvelle {
 
@@ -28,7 +27,6 @@ SuiviProgression::SuiviProgression(QStatusBar* barreEtat, QProgressBar* barre, H
 }
 
 void SuiviProgression::Commencer() {
-  nbAppels_ = 0;
   numLigne_ = 0;
   ligneEnAttente_ = false;
   octetsLus_ = 0;
@@ -36,15 +34,16 @@ void SuiviProgression::Commencer() {
   dernierAffichage_ = horloge_();
 }
 
-void SuiviProgression::Controler() {
-  nbAppels_ = 0;
+void SuiviProgression::Noter(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {
+  numLigne_ = numLigne;
+  ligneEnAttente_ = true;
+  octetsLus_ = octetsLus;
+  octetsTotal_ = octetsTotal;
+  // Un appel par bloc lu : l'horloge se lit à chaque fois sans rien coûter.
   const qint64 maintenant = horloge_();
   if (maintenant - dernierAffichage_ < msEntreAffichages) return;
   dernierAffichage_ = maintenant;
   Afficher();
-  // Les clics et les touches restent en attente jusqu'à la fin du parcours ; seuls le dessin
-  // et les événements du système passent.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SuiviProgression::Afficher() {

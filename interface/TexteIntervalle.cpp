@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "analyse/Messages.h"
+#include "moteur/texte/Messages.h"
 
 namespace morvelle {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "analyse/InterfaceFenetre.h"
+#include "moteur/dates/Jours.h"
 
 namespace morvelle {
 

@@ -27,22 +27,25 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
-#include "analyse/ErreurFichier.h"
-#include "analyse/Messages.h"
-#include "insertions/ParamDates.h"
 #include "interface/BoiteMessage.h"
 #include "interface/ConversionTexte.h"
 #include "interface/Demarrage.h"
 #include "interface/DialogueFichierQt.h"
+#include "interface/ObservateurFenetre.h"
 #include "interface/StyleCases.h"
 #include "interface/TexteIntervalle.h"
+#include "moteur/fichiers/ErreurFichier.h"
+#include "moteur/passes/Interruption.h"
+#include "moteur/texte/Messages.h"
 
 namespace morvelle {
 
 namespace {
 
-// Textes propres à la fenêtre ; ceux que le moteur pose lui-même sont dans analyse/Messages.h.
+// Textes propres à la fenêtre ; ceux qu'elle partage avec l'outil en ligne de commande sont dans
+// moteur/texte/Messages.h.
 const char* const texteSelectionCrea = "Sélectionner le fichier contenant les 'Create'";
 const char* const texteSelectionInserts = "Sélectionner le script contenant les 'insert'";
 const char* const texteSaisieSortie = "Saisir le nom du script de sortie";
@@ -114,7 +117,7 @@ TFPrinc::TFPrinc(QWidget* parent) : TFPrinc(nullptr, nullptr, parent) {}
 
 TFPrinc::TFPrinc(std::unique_ptr<DialogueFichier> ouverture, std::unique_ptr<DialogueFichier> enregistrement,
                  QWidget* parent)
-    : QMainWindow(parent), opd(std::move(ouverture)), svd(std::move(enregistrement)), moteur_(*this) {
+    : QMainWindow(parent), opd(std::move(ouverture)), svd(std::move(enregistrement)) {
   if (!opd) opd = DialogueOuverture(this);
   if (!svd) svd = DialogueEnregistrement(this);
 
@@ -144,6 +147,9 @@ void TFPrinc::CreerControles() {
   setCentralWidget(zoneDefilement_);
 
   btSelectCrea = Placer(new QPushButton(Texte("Sélectionner un script"), zoneClient_), "btSelectCrea", 128, 8, 145, 25);
+  // Compte à la prochaine lecture du script, comme le format des dates.
+  chkHorodatage =
+      Placer(new QCheckBox(Texte("Inclure les colonnes TIMESTAMP"), zoneClient_), "chkHorodatage", 120, 36, 200, 17);
   pnChamps = Placer(new QWidget(zoneClient_), "pnChamps", 8, 56, 353, 201);
   gbDecale = Placer(new QGroupBox(Texte("Décalage des dates"), zoneClient_), "gbDecale", 392, 144, 201, 153);
   btMajDate = Placer(new QPushButton(Texte("Mettre à jour les dates"), zoneClient_), "btMajDate", 128, 312, 145, 25);
@@ -228,15 +234,17 @@ void TFPrinc::CreerControles() {
   auto* style = new StyleCases;
   style->setParent(this);
   for (QAbstractButton* bouton : std::initializer_list<QAbstractButton*>{rdPlus, rdMoins, rdJour, rdMois, rdAn, rdAmj,
-                                                                         rdJma, chkConserve, chkMillesime})
+                                                                         rdJma, chkConserve, chkMillesime,
+                                                                         chkHorodatage})
     bouton->setStyle(style);
 }
 
 void TFPrinc::FixerOrdreTabulation() {
   // Ordre des enfants de chaque parent mis bout à bout : la fenêtre, puis pnChamps et gbDecale
-  // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien.
-  ordreTabulation_ = {btSelectCrea, lesCh,       lesDt,     rdPlus,       rdMoins, edNombre, rdJour,    rdMois,
-                      rdAn,         chkConserve, btMajDate, chkMillesime, rdAmj,   rdJma,    btQuitter, btFicSortie};
+  // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien ; la case des TIMESTAMP suit
+  // le bouton dont elle règle la lecture.
+  ordreTabulation_ = {btSelectCrea, chkHorodatage, lesCh,        lesDt, rdPlus, rdMoins,   edNombre,   rdJour, rdMois,
+                      rdAn,         chkConserve,   btMajDate,    chkMillesime, rdAmj,  rdJma,     btQuitter, btFicSortie};
   for (std::size_t i = 1; i < ordreTabulation_.size(); ++i) setTabOrder(ordreTabulation_[i - 1], ordreTabulation_[i]);
 }
 
@@ -284,9 +292,13 @@ template <typename Etapes>
 void TFPrinc::Executer(Etapes&& etapes) {
   if (enTraitement_) return;
   enTraitement_ = true;
+  const Instantane avant = Photographier();
   QString erreur;
+  bool interrompu = false;
   try {
-    etapes();
+    etapes(avant);
+  } catch (const Interruption&) {
+    interrompu = true;
   } catch (const ErreurFichier& e) {
     erreur = DecoderOctets(e.what());
   } catch (const std::bad_alloc&) {
@@ -295,7 +307,10 @@ void TFPrinc::Executer(Etapes&& etapes) {
     erreur = DecoderOctets(ErreurFichier::AvecPoint(e.what()));
   }
   enTraitement_ = false;
-  if (!erreur.isEmpty()) MontrerErreur(erreur);
+  const QString fichier = std::exchange(fichierEnCours_, QString());
+  if (interrompu || !erreur.isEmpty()) Restaurer(avant);
+  if (interrompu) FixerEtat(Texte(messages::traitementInterrompu));
+  if (!erreur.isEmpty()) MontrerErreur(erreur, fichier);
   if (fermetureDemandee_) {
     fermetureDemandee_ = false;
     close();
@@ -303,19 +318,32 @@ void TFPrinc::Executer(Etapes&& etapes) {
 }
 
 template <typename Appel>
-auto TFPrinc::AppelerMoteur(Appel&& appel) {
-  // Terminer aussi sur un échec : la ligne d'état garde le dernier numéro de ligne atteint.
+auto TFPrinc::AppelerMoteur(const QString& fichier, Appel&& appel) {
+  fichierEnCours_ = fichier;
+  ObservateurFenetre observateur(*this, *suivi_, {btSelectCrea, btFicSortie, btMajDate}, btQuitter);
+  // Aussi sur un échec ou un arrêt : les saisies de la fin de la passe sont écartées avant que
+  // la fenêtre ne soit rendue.
   struct Fin {
-    SuiviProgression& suivi;
-    ~Fin() { suivi.Terminer(); }
-  } fin{*suivi_};
-  suivi_->Commencer();
-  return appel();
+    TFPrinc& fenetre;
+    ObservateurFenetre& observateur;
+    ~Fin() {
+      fenetre.passe_ = nullptr;
+      observateur.Terminer();
+    }
+  } fin{*this, observateur};
+  passe_ = &observateur;
+  return appel(static_cast<Observateur&>(observateur));
 }
 
 // --- Gestionnaires --------------------------------------------------------------------------
 
-void TFPrinc::btQuitterClick() { QCoreApplication::quit(); }
+void TFPrinc::btQuitterClick() {
+  if (passe_ != nullptr) {
+    passe_->DemanderArret();
+    return;
+  }
+  QCoreApplication::quit();
+}
 
 void TFPrinc::lesChClick() {
   FixerEtat(Texte(texteChoixChamps));
@@ -325,22 +353,24 @@ void TFPrinc::lesChClick() {
 }
 
 void TFPrinc::btSelectCreaClick() {
-  Executer([this] {
-    AfficherSelectionCrea();
+  Executer([this](const Instantane& avant) {
+    FixerEtat(Texte(texteSelectionCrea));
     opd->FixerTitre(Texte(titreScriptCreation));
-    opd->Executer();
-    if (opd->nomFichier().isEmpty()) return;
-    AnalyserScript();
+    // Abandonné, le dialogue laisse tout comme c'était : rien n'est relu.
+    if (!opd->Executer()) {
+      Restaurer(avant);
+      return;
+    }
+    LireScript(opd->nomFichier());
   });
 }
 
 void TFPrinc::btFicSortieClick() {
-  Executer([this] {
+  Executer([this](const Instantane&) {
     AfficherSaisieSortie();
     svd->FixerTitre(Texte(texteSaisieSortie));
     svd->Executer();
     if (svd->nomFichier().isEmpty()) return;
-    moteur_.LierSortie(CheminFichier(svd->nomFichier()));
     AfficherFichierSortie();
   });
 }
@@ -350,10 +380,18 @@ void TFPrinc::edNombreKeyPress(QChar& car) {
 }
 
 void TFPrinc::btMajDateClick() {
-  Executer([this] {
-    enAnalyse = false;
-    AppelerMoteur([this] { moteur_.TraiterInserts(enAnalyse); });
-    AfficherFinTraitement();
+  Executer([this](const Instantane&) {
+    const ReglagesDates dates = LireReglagesDates();
+    const Selection selection = LireSelection();
+    const std::filesystem::path inserts = CheminFichier(scriptInserts_);
+    const std::filesystem::path sortie = CheminFichier(svd->nomFichier());
+    const RapportPasse rapport = AppelerMoteur(QString(), [&](Observateur& observateur) {
+      return moteur_.MettreAJour(inserts, sortie, selection, dates, observateur);
+    });
+    if (rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
+    // Réécrit sur place, le script lu a maintenant les dates écrites : ses intervalles aussi.
+    MontrerIntervalles();
+    AfficherFinTraitement(rapport);
   });
 }
 
@@ -417,37 +455,62 @@ bool TFPrinc::FiltrerDepotNombre(QDropEvent& depot) {
 
 // --- Déroulement ----------------------------------------------------------------------------
 
-void TFPrinc::MontrerErreur(const QString& message) {
-  BoiteMessage::Montrer(BoiteMessage::Genre::erreur, message, this);
+void TFPrinc::MontrerErreur(const QString& message, const QString& fichier) {
+  BoiteMessage::Montrer(BoiteMessage::Genre::erreur, message, this,
+                        {fichier.isEmpty() ? QString() : QDir::toNativeSeparators(fichier), QString()});
 }
 
-void TFPrinc::AnalyserScript() {
-  enAnalyse = true;
-  const QString script = opd->nomFichier();
-  moteur_.LierScript(CheminFichier(script));
-  if (!AppelerMoteur([this] { return moteur_.AnalyserCreate(); })) return;
+void TFPrinc::LireScript(const QString& creation) {
+  AfficherSelectionCrea();
+  // Lus une fois pour les deux passes : les contrôles ne changent pas sous le dialogue.
+  const ReglagesAnalyse analyse = LireReglagesAnalyse();
+  const ReglagesDates dates = LireReglagesDates();
+  FixerEtat(Texte(messages::analyseCreate));
+  AppelerMoteur(creation, [&](Observateur& observateur) {
+    moteur_.AnalyserCreate(CheminFichier(creation), analyse, dates, observateur);
+  });
+  if (moteur_.champs().empty()) {
+    FixerEtat(Texte(messages::aucunChampDate));
+    return;
+  }
+  FixerEtat(Texte(messages::finAnalyseScript));
+  std::vector<QString> entrees;
+  for (const std::string& entree : moteur_.champs()) entrees.push_back(DecoderOctets(entree));
+  RemplirChamps(entrees);
   AfficherFinAnalyseScript();
-  if (!moteur_.insertTrouve()) ChoisirScriptInserts();
-  AppelerMoteur([this] { moteur_.TraiterInserts(enAnalyse); });
-  scriptCharge_ = script;
+
+  QString inserts = creation;
+  if (!moteur_.intervallesPrets()) {
+    AfficherSelectionInserts();
+    opd->FixerTitre(Texte(titreScriptInserts));
+    if (!opd->Executer()) {
+      AbandonnerOuverture();
+      return;
+    }
+    inserts = opd->nomFichier();
+    AppelerMoteur(inserts, [&](Observateur& observateur) {
+      moteur_.ReleverDates(CheminFichier(inserts), dates, observateur);
+    });
+  }
+  MontrerIntervalles();
+  scriptCharge_ = creation;
+  scriptInserts_ = inserts;
   AfficherFinAnalyseDates();
 }
 
-void TFPrinc::ChoisirScriptInserts() {
-  AfficherSelectionInserts();
-  opd->FixerTitre(Texte(titreScriptInserts));
-  opd->Executer();
-  // Abandonné, le dialogue garde le nom du script de création : les deux parcours le relisent.
-  moteur_.LierScript(CheminFichier(opd->nomFichier()));
+// Sans script d'insertions, l'ouverture n'a pas eu lieu : la fenêtre revient à son départ, le
+// moteur aussi.
+void TFPrinc::AbandonnerOuverture() {
+  moteur_ = Moteur();
+  AfficherSelectionCrea();
 }
 
 void TFPrinc::OuvrirScript(const QString& nom) {
   // Absolu dès maintenant : le dialogue le reprendra même si le dossier courant change.
   const QString chemin = QFileInfo(nom).absoluteFilePath();
-  Executer([this, &chemin] {
-    AfficherSelectionCrea();
+  Executer([this, &chemin](const Instantane&) {
     opd->FixerNomFichier(chemin);
-    AnalyserScript();
+    LireScript(chemin);
   });
 }
 
@@ -469,6 +532,9 @@ void TFPrinc::dropEvent(QDropEvent* evenement) {
 }
 
 void TFPrinc::closeEvent(QCloseEvent* evenement) {
+  // Pendant une passe, la fermeture l'arrête d'abord ; la fenêtre se ferme une fois la passe
+  // défaite.
+  if (passe_ != nullptr) passe_->DemanderArret();
   if (enTraitement_) {
     fermetureDemandee_ = true;
     evenement->ignore();
@@ -493,9 +559,10 @@ void TFPrinc::FixerTitre() {
 void TFPrinc::AfficherSelectionCrea() {
   FixerEtat(Texte(texteSelectionCrea));
   scriptCharge_.clear();
+  scriptInserts_.clear();
   FixerTitre();
   ViderChamps();
-  ViderIntervalles();
+  RemplirIntervalles({});
   pnChamps->hide();
   btFicSortie->hide();
   btMajDate->hide();
@@ -523,56 +590,134 @@ void TFPrinc::AfficherFichierSortie() {
   gbDecale->show();
 }
 
-void TFPrinc::AfficherFinTraitement() {
+void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
   FixerEtat(Texte(messages::finTraitement));
-  if (!moteur_.datesValides())
-    BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::datesInvalides), this);
-  else if (!moteur_.formatPlausible())
+  if (!rapport.datesValides) {
+    // Chaque ligne a ses octets du script : un nom ou une valeur en Latin-1 reste lisible.
+    QStringList lignes;
+    for (const std::string& ligne : rapport.LignesNonConverties(moteur_.champs())) lignes << DecoderOctets(ligne);
+    BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::datesInvalides), this,
+                          {QString(), lignes.join(QLatin1Char('\n'))});
+  } else if (!rapport.formatPlausible) {
     BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::formatDouteux), this);
+  }
 }
 
-// --- Ce que le moteur voit ------------------------------------------------------------------
-
-void TFPrinc::AfficherEtat(std::string_view texte) { FixerEtat(DecoderOctets(texte)); }
+// --- Listes et réglages ---------------------------------------------------------------------
 
 void TFPrinc::ViderChamps() {
   const QSignalBlocker silence(lesCh);
   lesCh->clear();
 }
 
-void TFPrinc::AjouterChamp(std::string_view entree) {
+void TFPrinc::RemplirChamps(const std::vector<QString>& entrees) {
   const QSignalBlocker silence(lesCh);
-  const QString texte = DecoderOctets(entree);
-  QListWidgetItem* ligne = EntreeListe(texte);
-  ligne->setToolTip(texte);
-  lesCh->addItem(ligne);
+  lesCh->clear();
+  for (const QString& texte : entrees) {
+    QListWidgetItem* ligne = EntreeListe(texte);
+    ligne->setToolTip(texte);
+    lesCh->addItem(ligne);
+  }
 }
 
-bool TFPrinc::ChampSelectionne(std::size_t position) const {
-  const QListWidgetItem* ligne = lesCh->item(static_cast<int>(position));
-  return ligne != nullptr && ligne->isSelected();
+void TFPrinc::RemplirIntervalles(const QStringList& textes) {
+  lesDt->clear();
+  for (const QString& texte : textes) {
+    QListWidgetItem* ligne = EntreeListe(texte);
+    ligne->setFlags(Qt::ItemIsEnabled);
+    lesDt->addItem(ligne);
+  }
 }
 
-void TFPrinc::ViderIntervalles() { lesDt->clear(); }
-
-void TFPrinc::AjouterIntervalle(const std::optional<Intervalle>& intervalle) {
-  QListWidgetItem* ligne = EntreeListe(TexteIntervalle(intervalle, QLocale()));
-  ligne->setFlags(Qt::ItemIsEnabled);
-  lesDt->addItem(ligne);
+void TFPrinc::MontrerIntervalles() {
+  QStringList textes;
+  for (const std::optional<Intervalle>& intervalle : moteur_.intervalles())
+    textes << TexteIntervalle(intervalle, QLocale());
+  RemplirIntervalles(textes);
 }
 
-ParamDates TFPrinc::LireParamDates() const {
-  ParamDates param;
-  param.ordreAmj = rdAmj->isChecked();
-  param.millesimeImplicite = chkMillesime->isChecked();
-  param.negatif = rdMoins->isChecked();
-  param.unite = rdMois->isChecked() ? Unite::parMois : rdAn->isChecked() ? Unite::parAn : Unite::parJour;
-  param.conserverJour = chkConserve->isChecked();
-  return param;
+Selection TFPrinc::LireSelection() const {
+  Selection selection;
+  for (int k = 0; k < lesCh->count(); ++k) selection.parIndice.push_back(lesCh->item(k)->isSelected());
+  return selection;
 }
 
-std::string TFPrinc::TexteNombre() const { return edNombre->text().toStdString(); }
+ReglagesDates TFPrinc::LireReglagesDates() const {
+  ReglagesDates reglages;
+  reglages.ordreAmj = rdAmj->isChecked();
+  reglages.millesimeImplicite = chkMillesime->isChecked();
+  // Le validateur n'y laisse que sept chiffres au plus ; vide, la zone compte pour 0.
+  reglages.nombre = edNombre->text().toLongLong();
+  reglages.negatif = rdMoins->isChecked();
+  reglages.unite = rdMois->isChecked() ? Unite::parMois : rdAn->isChecked() ? Unite::parAn : Unite::parJour;
+  reglages.conserverJour = chkConserve->isChecked();
+  return reglages;
+}
 
-void TFPrinc::FixerTexteNombre(std::string_view texte) { edNombre->setText(DecoderOctets(texte)); }
+ReglagesAnalyse TFPrinc::LireReglagesAnalyse() const {
+  ReglagesAnalyse reglages;
+  reglages.horodatages = chkHorodatage->isChecked();
+  return reglages;
+}
+
+// --- Instantanés ----------------------------------------------------------------------------
+
+TFPrinc::Instantane TFPrinc::Photographier() const {
+  Instantane instantane;
+  for (int k = 0; k < lesCh->count(); ++k)
+    instantane.champs.push_back({lesCh->item(k)->text(), lesCh->item(k)->isSelected()});
+  instantane.ligneCourante = lesCh->currentRow();
+  instantane.defilement = lesCh->verticalScrollBar()->value();
+  for (int k = 0; k < lesDt->count(); ++k) instantane.intervalles << lesDt->item(k)->text();
+  instantane.pnChamps = !pnChamps->isHidden();
+  instantane.btFicSortie = !btFicSortie->isHidden();
+  instantane.btMajDate = !btMajDate->isHidden();
+  instantane.gbDecale = !gbDecale->isHidden();
+  instantane.etat = stbEtat->currentMessage();
+  instantane.scriptCharge = scriptCharge_;
+  instantane.scriptInserts = scriptInserts_;
+  instantane.moteur = moteur_;
+  return instantane;
+}
+
+void TFPrinc::Restaurer(const Instantane& instantane) {
+  moteur_ = instantane.moteur;
+  scriptCharge_ = instantane.scriptCharge;
+  scriptInserts_ = instantane.scriptInserts;
+  FixerTitre();
+
+  // Les listes ne se refont que si elles ont changé : un abandon qui n'y a pas touché laisse
+  // aussi leur défilement.
+  bool memesChamps = lesCh->count() == static_cast<int>(instantane.champs.size());
+  for (int k = 0; memesChamps && k < lesCh->count(); ++k)
+    memesChamps = lesCh->item(k)->text() == instantane.champs[static_cast<std::size_t>(k)].texte;
+  {
+    const QSignalBlocker silence(lesCh);
+    if (!memesChamps) {
+      std::vector<QString> entrees;
+      for (const Instantane::Champ& champ : instantane.champs) entrees.push_back(champ.texte);
+      RemplirChamps(entrees);
+    }
+    for (int k = 0; k < lesCh->count(); ++k)
+      lesCh->item(k)->setSelected(instantane.champs[static_cast<std::size_t>(k)].choisi);
+    if (lesCh->currentRow() != instantane.ligneCourante)
+      lesCh->setCurrentRow(instantane.ligneCourante, QItemSelectionModel::NoUpdate);
+  }
+  QStringList intervalles;
+  for (int k = 0; k < lesDt->count(); ++k) intervalles << lesDt->item(k)->text();
+  if (intervalles != instantane.intervalles) RemplirIntervalles(instantane.intervalles);
+  if (lesCh->verticalScrollBar()->value() != instantane.defilement) {
+    // Les bornes de défilement d'une liste refaite ne sont posées qu'à sa mise en page.
+    lesCh->doItemsLayout();
+    lesDt->doItemsLayout();
+    lesCh->verticalScrollBar()->setValue(instantane.defilement);
+  }
+
+  pnChamps->setVisible(instantane.pnChamps);
+  btFicSortie->setVisible(instantane.btFicSortie);
+  btMajDate->setVisible(instantane.btMajDate);
+  gbDecale->setVisible(instantane.gbDecale);
+  FixerEtat(instantane.etat);
+}
 
 }  // namespace morvelle

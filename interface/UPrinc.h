@@ -3,13 +3,13 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
-#include "analyse/InterfaceFenetre.h"
-#include "insertions/Moteur.h"
 #include "interface/DialogueFichier.h"
 #include "interface/SuiviProgression.h"
+#include "moteur/passes/Moteur.h"
 
 class QCheckBox;
 class QFrame;
@@ -27,7 +27,9 @@ class QStatusBar;
 
 namespace morvelle {
 
-class TFPrinc : public QMainWindow, private InterfaceFenetre {
+class ObservateurFenetre;
+
+class TFPrinc : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -69,16 +71,42 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   bool FiltrerDepotNombre(QDropEvent& depot);
   bool ScriptDeposable(const QMimeData& donnees) const;
 
+  // Ce que la fenêtre montre d'elle-même et du moteur, pris avant chaque gestionnaire : un
+  // abandon, un échec ou un arrêt l'y ramènent.
+  struct Instantane {
+    struct Champ {
+      QString texte;
+      bool choisi = false;
+    };
+    std::vector<Champ> champs;
+    int ligneCourante = -1;
+    int defilement = 0;
+    QStringList intervalles;
+    bool pnChamps = false;
+    bool btFicSortie = false;
+    bool btMajDate = false;
+    bool gbDecale = false;
+    QString etat;
+    QString scriptCharge;
+    QString scriptInserts;
+    Moteur moteur;
+  };
+  Instantane Photographier() const;
+  void Restaurer(const Instantane& instantane);
+
   // Déroulement.
-  void AnalyserScript();
-  void ChoisirScriptInserts();
-  // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements,
-  // un échec s'affiche dans la boîte d'erreur et laisse la fenêtre où il l'a trouvée.
+  void LireScript(const QString& creation);
+  void AbandonnerOuverture();
+  // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements.
+  // Un échec s'affiche dans la boîte d'erreur, un arrêt dans la ligne d'état ; l'un et l'autre
+  // ramènent la fenêtre où le gestionnaire l'a trouvée.
   template <typename Etapes>
   void Executer(Etapes&& etapes);
+  // Une passe du moteur sur `fichier` (nommé dans la boîte d'erreur quand il ne se lit pas ; vide
+  // pour une mise à jour, qui touche deux fichiers).
   template <typename Appel>
-  auto AppelerMoteur(Appel&& appel);
-  void MontrerErreur(const QString& message);
+  auto AppelerMoteur(const QString& fichier, Appel&& appel);
+  void MontrerErreur(const QString& message, const QString& fichier);
 
   // Opérations d'état.
   void AfficherSelectionCrea();
@@ -87,24 +115,18 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   void AfficherFinAnalyseDates();
   void AfficherSaisieSortie();
   void AfficherFichierSortie();
-  void AfficherFinTraitement();
+  void AfficherFinTraitement(const RapportPasse& rapport);
   void FixerEtat(const QString& texte);
   void FixerTitre();
 
-  // Ce que le moteur voit de la fenêtre.
-  void AfficherEtat(std::string_view texte) override;
-  void AfficherLigne(long numLigne) override { suivi_->NoterLigne(numLigne); }
-  void AvancerLecture(std::uint64_t octetsLus, std::uint64_t octetsTotal) override {
-    suivi_->NoterLecture(octetsLus, octetsTotal);
-  }
-  void ViderChamps() override;
-  void AjouterChamp(std::string_view entree) override;
-  bool ChampSelectionne(std::size_t position) const override;
-  void ViderIntervalles() override;
-  void AjouterIntervalle(const std::optional<Intervalle>& intervalle) override;
-  ParamDates LireParamDates() const override;
-  std::string TexteNombre() const override;
-  void FixerTexteNombre(std::string_view texte) override;
+  // Listes et réglages, entre les contrôles et le moteur.
+  void ViderChamps();
+  void RemplirChamps(const std::vector<QString>& entrees);
+  void RemplirIntervalles(const QStringList& textes);
+  void MontrerIntervalles();
+  Selection LireSelection() const;
+  ReglagesDates LireReglagesDates() const;
+  ReglagesAnalyse LireReglagesAnalyse() const;
 
   // Contrôles.
   std::unique_ptr<DialogueFichier> opd;
@@ -134,6 +156,7 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   QPushButton* btFicSortie = nullptr;
   QCheckBox* chkMillesime = nullptr;
   QFrame* Panel1 = nullptr;
+  QCheckBox* chkHorodatage = nullptr;
 
   QScrollArea* zoneDefilement_ = nullptr;
   QWidget* zoneClient_ = nullptr;
@@ -144,11 +167,15 @@ class TFPrinc : public QMainWindow, private InterfaceFenetre {
   Moteur moteur_;
   // Nom du script choisi par « Sélectionner un script », une fois ses dates lues ; vide avant.
   QString scriptCharge_;
-  bool enAnalyse = true;
-  // Vrai pendant un gestionnaire : un dépôt ou une fermeture venus pendant un parcours attendent
-  // sa fin.
+  // Script dont les INSERT ont été relevés, celui que la mise à jour recopie.
+  QString scriptInserts_;
+  // Vrai pendant un gestionnaire : un dépôt venu entre deux passes (sous un dialogue) est
+  // refusé, une fermeture attend la fin.
   bool enTraitement_ = false;
   bool fermetureDemandee_ = false;
+  // La passe en cours, nulle entre les passes.
+  ObservateurFenetre* passe_ = nullptr;
+  QString fichierEnCours_;
 };
 
 }  // namespace morvelle

@@ -70,6 +70,7 @@ class TestControles : public QObject {
                          << QString::fromUtf8(texte) << place << montre;
     };
     ligne("btSelectCrea", "QPushButton", "zoneClient", "Sélectionner un script", {128, 8, 145, 25}, true);
+    ligne("chkHorodatage", "QCheckBox", "zoneClient", "Inclure les colonnes TIMESTAMP", {120, 36, 200, 17}, true);
     ligne("pnChamps", "QWidget", "zoneClient", "", {8, 56, 353, 201}, false);
     ligne("gbDecale", "QGroupBox", "zoneClient", "Décalage des dates", {392, 144, 201, 153}, false);
     ligne("btMajDate", "QPushButton", "zoneClient", "Mettre à jour les dates", {128, 312, 145, 25}, false);
@@ -127,6 +128,7 @@ class TestControles : public QObject {
                nom == QLatin1String("rdAmj") || nom == QLatin1String("rdPlus") || nom == QLatin1String("rdJour"));
     QVERIFY(!banc.Trouver<QCheckBox>("chkConserve")->isChecked());
     QVERIFY(!banc.Trouver<QCheckBox>("chkMillesime")->isChecked());
+    QVERIFY(!banc.Trouver<QCheckBox>("chkHorodatage")->isChecked());
     QCOMPARE(banc.Trouver<QLineEdit>("edNombre")->text(), QStringLiteral("0"));
     // lesDt active pour être lisible et défiler, mais sans choix ni clavier.
     auto* lesDt = banc.Trouver<QListWidget>("lesDt");
@@ -140,6 +142,7 @@ class TestControles : public QObject {
     QCOMPARE(banc.Trouver("rdMoins")->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(banc.Trouver("chkConserve")->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(banc.Trouver("chkMillesime")->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(banc.Trouver("chkHorodatage")->layoutDirection(), Qt::LeftToRight);
   }
 
   void policeControles() {
@@ -160,7 +163,8 @@ class TestControles : public QObject {
     QTest::addColumn<QString>("nom");
     for (const char* nom :
          {"btSelectCrea", "btMajDate", "btQuitter", "btFicSortie", "gbDecale", "gbFormat", "Label1", "Label2", "Label3",
-          "rdPlus", "rdMoins", "chkConserve", "rdJour", "rdMois", "rdAn", "chkMillesime", "rdAmj", "rdJma"})
+          "rdPlus", "rdMoins", "chkConserve", "rdJour", "rdMois", "rdAn", "chkMillesime", "rdAmj", "rdJma",
+          "chkHorodatage"})
       QTest::newRow(nom) << QString::fromLatin1(nom);
   }
 
@@ -232,19 +236,19 @@ class TestControles : public QObject {
     QTest::addColumn<QStringList>("choix");
     QTest::addColumn<QStringList>("ordre");
     QTest::newRow("au départ") << false << false << QStringList{}
-                               << QStringList{"chkMillesime", "rdAmj", "btQuitter", "btSelectCrea"};
+                               << QStringList{"chkHorodatage", "chkMillesime", "rdAmj", "btQuitter", "btSelectCrea"};
     QTest::newRow("tout montré") << false << true << QStringList{}
-                                 << QStringList{"lesCh",       "rdPlus",      "edNombre",     "rdJour",
-                                                "chkConserve", "btMajDate",   "chkMillesime", "rdAmj",
-                                                "btQuitter",   "btFicSortie", "btSelectCrea"};
+                                 << QStringList{"chkHorodatage", "lesCh",     "rdPlus",       "edNombre",
+                                                "rdJour",        "chkConserve", "btMajDate",  "chkMillesime",
+                                                "rdAmj",         "btQuitter", "btFicSortie", "btSelectCrea"};
     QTest::newRow("tout montré, à rebours")
         << true << true << QStringList{}
-        << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",   "chkConserve",
-                       "rdJour",      "edNombre",  "rdPlus", "lesCh",        "btSelectCrea"};
+        << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",     "chkConserve",
+                       "rdJour",      "edNombre",  "rdPlus", "lesCh",        "chkHorodatage", "btSelectCrea"};
     QTest::newRow("autres boutons radio choisis")
         << false << true << QStringList{"rdMoins", "rdAn", "rdJma"}
-        << QStringList{"lesCh",        "rdMoins", "edNombre",  "rdAn",        "chkConserve", "btMajDate",
-                       "chkMillesime", "rdJma",   "btQuitter", "btFicSortie", "btSelectCrea"};
+        << QStringList{"chkHorodatage", "lesCh",        "rdMoins", "edNombre",  "rdAn",        "chkConserve",
+                       "btMajDate",     "chkMillesime", "rdJma",   "btQuitter", "btFicSortie", "btSelectCrea"};
   }
 
   void ordreTabulation() {

@@ -91,8 +91,8 @@ class TestDeroulement : public QObject {
 
     const QStringList intervalles{"opd:commandes.sql", "clic:btSelectCrea"};
     QTest::newRow("départ") << QStringList{} << QString() << false << false << false << 0;
-    QTest::newRow("script de création abandonné")
-        << QStringList{"opd:-", "clic:btSelectCrea"} << selectionCrea << false << false << false << 0;
+    QTest::newRow("script de création abandonné au départ : rien ne change")
+        << QStringList{"opd:-", "clic:btSelectCrea"} << QString() << false << false << false << 0;
     QTest::newRow("script sans colonne date")
         << QStringList{"opd:sansDate.sql", "clic:btSelectCrea"} << aucunChampDate << false << false << false << 0;
     QTest::newRow("intervalles montrés") << intervalles << finAnalyseDates << true << false << false << 2;
@@ -113,13 +113,19 @@ class TestDeroulement : public QObject {
     QTest::newRow("script sans date après une mise à jour")
         << Prete({"clic:btMajDate", "opd:sansDate.sql", "clic:btSelectCrea"}) << aucunChampDate << false << false
         << false << 0;
-    QTest::newRow("abandon après un premier script : le même relu")
-        << intervalles + QStringList{"champ:0", "opd:-", "clic:btSelectCrea"} << finAnalyseDates << true << false
-        << false << 2;
-    // Le dialogue garde le nom du script d'insertions, qui n'a pas de définitions.
-    QTest::newRow("abandon après un second script : celui-ci relu")
+    QTest::newRow("abandon après un script lu : rien ne change")
+        << intervalles + QStringList{"champ:0", "opd:-", "clic:btSelectCrea"} << choixChamps << true << true << false
+        << 2;
+    QTest::newRow("abandon après deux scripts lus : rien ne change")
         << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea", "opd:-", "clic:btSelectCrea"}
-        << aucunChampDate << false << false << false << 0;
+        << finAnalyseDates << true << false << false << 1;
+    // Sans script d'insertions, l'ouverture n'a pas lieu : la fenêtre est comme au départ.
+    QTest::newRow("script d'insertions abandonné")
+        << QStringList{"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"} << selectionCrea << false << false
+        << false << 0;
+    QTest::newRow("script d'insertions abandonné après une mise à jour")
+        << Prete({"clic:btMajDate", "opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"}) << selectionCrea << false
+        << false << false << 0;
   }
 
   void etats() {
@@ -178,30 +184,14 @@ class TestDeroulement : public QObject {
                         "2);\r\n"));
   }
 
-  void scriptSansInsertions_data() {
-    QTest::addColumn<bool>("secondAccepte");
-    QTest::addColumn<QStringList>("intervalles");
-    QTest::addColumn<QByteArray>("sortieAttendue");
-    QTest::newRow("script d'insertions choisi") << true << QStringList{"15/06/2010  -  01/07/2011"}
-                                                << QByteArray(
-                                                       "-- insertions\r\n"
-                                                       "INSERT INTO Commande VALUES (1, '2010-06-16');\r\n"
-                                                       "INSERT INTO Commande VALUES (2, '2011-07-02');\r\n");
-    // Le dialogue abandonné garde le nom du script de création : les deux parcours le relisent.
-    QTest::newRow("second dialogue abandonné")
-        << false << QStringList{intervalleVide} << morvelle::test::EnCrLf(morvelle::test::scriptCreationSeule);
-  }
-
+  // Les définitions seules : le script des insertions est demandé, ses dates relevées, et c'est
+  // lui que la mise à jour recopie.
   void scriptSansInsertions() {
-    QFETCH(bool, secondAccepte);
     const morvelle::test::LocaleFrancaise francais;
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.opd->Accepter(banc.Ecrire(QStringLiteral("creation.sql"), morvelle::test::scriptCreationSeule));
-    if (secondAccepte)
-      banc.opd->Accepter(banc.Ecrire(QStringLiteral("inserts.sql"), morvelle::test::scriptInserts));
-    else
-      banc.opd->Abandonner();
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("inserts.sql"), morvelle::test::scriptInserts));
     QString etatSousSecondDialogue;
     bool champsMontres = false;
     banc.opd->pendantDialogue = [&] {
@@ -215,7 +205,7 @@ class TestDeroulement : public QObject {
     QVERIFY(champsMontres);
     QCOMPARE(banc.Etat(), finAnalyseDates);
     QCOMPARE(banc.Entrees("lesCh"), QStringList{"Commande.dateCde"});
-    QTEST(banc.Entrees("lesDt"), "intervalles");
+    QCOMPARE(banc.Entrees("lesDt"), QStringList{"15/06/2010  -  01/07/2011"});
 
     QVERIFY(banc.CliquerChamp(0));
     const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
@@ -223,7 +213,9 @@ class TestDeroulement : public QObject {
     QVERIFY(banc.Cliquer("btFicSortie"));
     banc.TaperNombre(QStringLiteral("1"));
     QVERIFY(banc.Cliquer("btMajDate"));
-    QTEST(BancFenetre::Lire(sortie), "sortieAttendue");
+    QCOMPARE(BancFenetre::Lire(sortie), QByteArray("-- insertions\r\n"
+                                                   "INSERT INTO Commande VALUES (1, '2010-06-16');\r\n"
+                                                   "INSERT INTO Commande VALUES (2, '2011-07-02');\r\n"));
     QVERIFY(banc.DialoguesJoues());
   }
 
@@ -296,24 +288,26 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.etatsSousBoite.first(), finTraitement);
   }
 
-  // Chaque échec montre son message dans la boîte d'erreur et laisse la fenêtre où il l'a trouvée.
+  // Chaque échec montre son message dans la boîte d'erreur, avec le script qui ne se lit pas, et
+  // laisse la fenêtre où il l'a trouvée.
   void echecs_data() {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fichier");
     QTest::addColumn<QString>("etat");
     QTest::addColumn<bool>("pnChamps");
     QTest::addColumn<bool>("btMajDate");
     QTest::addColumn<int>("nbIntervalles");
 
     QTest::newRow("script de création introuvable")
-        << QStringList{"opd:absent.sql", "clic:btSelectCrea"} << QStringLiteral("Fichier introuvable.") << analyseCreate
-        << false << false << 0;
+        << QStringList{"opd:absent.sql", "clic:btSelectCrea"} << QStringLiteral("Fichier introuvable.") << "absent.sql"
+        << QString() << false << false << 0;
     QTest::newRow("script d'insertions introuvable")
         << QStringList{"opd:creationSeule.sql", "opd:absent.sql", "clic:btSelectCrea"}
-        << QStringLiteral("Fichier introuvable.") << selectionInserts << true << false << 0;
+        << QStringLiteral("Fichier introuvable.") << "absent.sql" << QString() << false << false << 0;
     QTest::newRow("sortie dans un dossier absent")
         << Prete({"clic:btMajDate"}).replaceInStrings("svd:sortie.txt", "svd:absent/sortie.txt")
-        << QStringLiteral("Nom de fichier incorrect.") << QStringLiteral("<absent>") << true << true << 2;
+        << QStringLiteral("Nom de fichier incorrect.") << QString() << QStringLiteral("<absent>") << true << true << 2;
   }
 
   void echecs() {
@@ -328,6 +322,9 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::erreur);
     QCOMPARE(banc.boites.first().titre, QStringLiteral("Morvelle"));
     QTEST(banc.boites.first().texte, "message");
+    QFETCH(QString, fichier);
+    QCOMPARE(banc.boites.first().informatif,
+             fichier.isEmpty() ? QString() : QDir::toNativeSeparators(banc.Chemin(fichier)));
     if (etat == QLatin1String("<absent>")) etat = QDir::toNativeSeparators(banc.Chemin("absent/sortie.txt"));
     QCOMPARE(banc.Etat(), etat);
     QTEST(banc.Visible("pnChamps"), "pnChamps");
@@ -421,8 +418,11 @@ class TestDeroulement : public QObject {
         << QStringList{"rdJma", "rdMois"} << "1" << QByteArray("'31/01/2004'") << QByteArray("'29/02/2004'");
     QTest::newRow("millésime implicite") << QStringList{"chkMillesime"} << "1" << QByteArray("'04-05-07'")
                                          << QByteArray("'2004-05-08'");
-    QTest::newRow("décalage nul : texte gardé")
-        << QStringList{"chkMillesime"} << "0" << QByteArray("'04-05-07'") << QByteArray("'04-05-07'");
+    QTest::newRow("décalage nul : texte gardé") << QStringList{} << "0" << QByteArray("'04-05-07'")
+                                                << QByteArray("'04-05-07'");
+    // L'année lue sur deux chiffres s'écrit comme le réglage l'a comprise.
+    QTest::newRow("décalage nul, millésime implicite : l'an sur quatre chiffres")
+        << QStringList{"chkMillesime"} << "0" << QByteArray("'04-05-07'") << QByteArray("'2004-05-07'");
     QTest::newRow("heure gardée") << QStringList{} << "1" << QByteArray("'2004-05-17 10:30:00'")
                                   << QByteArray("'2004-05-18 10:30:00'");
     QTest::newRow("jour mois an, millésime implicite")
@@ -531,10 +531,8 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.Entrees("lesCh"), (QStringList{"Commande.dateCde", "Commande.livraison"}));
     QVERIFY(banc.opd->titres.isEmpty());
 
-    // Le nom déposé est celui que le dialogue garde : un abandon le relit.
-    banc.opd->Abandonner();
-    QVERIFY(banc.Cliquer("btSelectCrea"));
-    QCOMPARE(banc.Etat(), finAnalyseDates);
+    // Le nom déposé est celui que le dialogue garde.
+    QCOMPARE(banc.opd->nomFichier(), script);
 
     // Un texte qui n'est pas un fichier n'est pas pris.
     QMimeData texte;
@@ -558,7 +556,7 @@ class TestDeroulement : public QObject {
     QTest::newRow("script sans date après un script lu")
         << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:sansDate.sql", "clic:btSelectCrea"} << morvelle;
     QTest::newRow("script introuvable après un script lu")
-        << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:absent.sql", "clic:btSelectCrea"} << morvelle;
+        << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:absent.sql", "clic:btSelectCrea"} << commandes;
     QTest::newRow("deux scripts : celui des définitions")
         << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea"}
         << QString::fromUtf8("creationSeule.sql \u2014 Morvelle");

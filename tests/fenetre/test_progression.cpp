@@ -1,10 +1,9 @@
-// Avancement pendant un parcours : affichage à cadence bornée, boucle d'événements servie,
-// dernier numéro de ligne montré à la fin, y compris après un échec.
+// Avancement pendant une passe : affichage à cadence bornée, part lue dans la barre, dernier
+// numéro de ligne montré à la fin.
 #include <QApplication>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 
 #include "interface/SuiviProgression.h"
 
@@ -28,32 +27,26 @@ class TestProgression : public QObject {
   };
 
  private slots:
-  // Des lignes pendant une demi-seconde d'horloge, une milliseconde toutes les 200 lignes : un
-  // affichage par intervalle seulement, la barre montre la part lue, et les minuteries de la
-  // boucle d'événements tournent pendant ce temps.
+  // Un bloc par milliseconde d'horloge pendant une demi-seconde : un affichage par intervalle
+  // seulement, et la barre montre la part lue.
   void cadenceBornee() {
     Banc banc;
     int nbAffichages = 0;
     connect(&banc.barreEtat, &QStatusBar::messageChanged, this, [&] { ++nbAffichages; });
-    int nbMinuteries = 0;
-    QTimer minuterie;
-    connect(&minuterie, &QTimer::timeout, this, [&] { ++nbMinuteries; });
-    minuterie.start(0);
 
     banc.suivi.Commencer();
-    constexpr long nbLignes = 100000;
+    constexpr long nbBlocs = 500;
+    constexpr long nbLignes = nbBlocs * 40;
     int valeurVue = -1;
-    for (long ligne = 1; ligne <= nbLignes; ++ligne) {
-      if (ligne % 200 == 0) ++banc.temps;
-      banc.suivi.NoterLigne(ligne);
-      banc.suivi.NoterLecture(500, 1000);
+    for (long bloc = 1; bloc <= nbBlocs; ++bloc) {
+      ++banc.temps;
+      banc.suivi.Noter(bloc * 40, 500, 1000);
       if (banc.barre->isVisible()) valeurVue = banc.barre->value();
     }
 
     const qint64 nbIntervalles = banc.temps / SuiviProgression::msEntreAffichages;
     QVERIFY2(nbAffichages >= nbIntervalles - 1 && nbAffichages <= nbIntervalles,
              qPrintable(QString::number(nbAffichages)));
-    QVERIFY(nbMinuteries >= 1);
     QCOMPARE(valeurVue, banc.barre->maximum() / 2);
     QVERIFY(banc.barreEtat.currentMessage().startsWith(QStringLiteral("Traitement ligne ")));
 
@@ -66,7 +59,7 @@ class TestProgression : public QObject {
   void texteApresLaDerniereLigne() {
     Banc banc;
     banc.suivi.Commencer();
-    banc.suivi.NoterLigne(12);
+    banc.suivi.Noter(12, 100, 1000);
     banc.barreEtat.showMessage(QStringLiteral("Fin d'analyse des dates"));
     banc.suivi.NoterTexte();
     banc.suivi.Terminer();
@@ -77,7 +70,7 @@ class TestProgression : public QObject {
   void parcoursCourt() {
     Banc banc;
     banc.suivi.Commencer();
-    for (long ligne = 1; ligne <= 3; ++ligne) banc.suivi.NoterLigne(ligne);
+    for (long ligne = 1; ligne <= 3; ++ligne) banc.suivi.Noter(ligne, static_cast<std::uint64_t>(ligne) * 10, 30);
     QCOMPARE(banc.barreEtat.currentMessage(), QString());
     banc.suivi.Terminer();
     QCOMPARE(banc.barreEtat.currentMessage(), QStringLiteral("Traitement ligne 3"));

@@ -103,6 +103,7 @@ Scenario::Etape Boite(QString* texte, QPoint* ecart) {
     auto* boite = qobject_cast<QMessageBox*>(&modale);
     if (boite == nullptr) return;
     *texte = boite->windowTitle() + QStringLiteral(" : ") + boite->text();
+    if (!boite->informativeText().isEmpty()) *texte += QStringLiteral(" / ") + boite->informativeText();
     *ecart = boite->frameGeometry().center() - boite->screen()->availableGeometry().center();
     boite->accept();
   };
@@ -188,7 +189,8 @@ class TestVraisDialogues : public QObject {
     QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
   }
 
-  // Un script introuvable : boîte d'erreur centrée, titre de la fenêtre revenu à « Morvelle ».
+  // Un script introuvable : boîte d'erreur centrée qui le nomme, la fenêtre restée sur le script
+  // lu avant.
   void erreurCentree() {
     const QString commandes =
         Ecrire(QStringLiteral("commandes.sql"), "CREATE TABLE C (d DATE);\nINSERT INTO C VALUES ('2004-01-31');\n");
@@ -209,9 +211,11 @@ class TestVraisDialogues : public QObject {
       QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
       QVERIFY(scenario.Joue());
     }
-    QCOMPARE(boite, QStringLiteral("Morvelle : Fichier introuvable."));
+    QCOMPARE(boite, QStringLiteral("Morvelle : Fichier introuvable. / ") +
+                        QDir::toNativeSeparators(dossier_.filePath(QStringLiteral("absent.sql"))));
     QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
-    QCOMPARE(fenetre.windowTitle(), QStringLiteral("Morvelle"));
+    QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("commandes.sql \u2014 Morvelle"));
+    QCOMPARE(Trouver<QListWidget>(fenetre, "lesCh")->count(), 1);
   }
 
   // « exemples/commandes.sql » tapé depuis le dossier du projet : lu, puis repris tel quel quand le
