@@ -402,9 +402,11 @@ TEST(Moteur, EchecDeLectureLaisseLesIntervallesEtLaSortie) {
   const std::vector<std::string> avant = banc.Intervalles();
   const auto dossierSql = banc.dossier.Chemin("dossier.sql");
   std::filesystem::create_directory(dossierSql);
-  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(dossierSql, test::PlusUnJour(), banc.obs); }),
-            "Erreur E/S " + std::to_string(EISDIR) + ".");
+  const std::string eisdir = "Erreur E/S " + std::to_string(EISDIR) + ".";
+  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(dossierSql, test::PlusUnJour(), banc.obs); }), eisdir);
+  EXPECT_EQ(MessageEchec([&] { banc.moteur.AnalyserCreate(dossierSql, {}, test::PlusUnJour(), banc.obs); }), eisdir);
   EXPECT_EQ(banc.Intervalles(), avant);
+  EXPECT_EQ(banc.moteur.champs().size(), 2u);
   const auto sortie = banc.Ecrire("ancienne sortie\n", "sortie.sql");
   EXPECT_THROW(banc.moteur.MettreAJour(dossierSql, sortie, test::Tous(), test::PlusUnJour(), banc.obs), ErreurFichier);
   EXPECT_EQ(DossierTemporaire::Lire(sortie), "ancienne sortie\n");

@@ -1,11 +1,12 @@
-// Primitives de texte : les scripts sont des octets, seules les lettres ASCII changent de casse.
+// Primitives de texte du lecteur SQL : les scripts sont des octets, seules les lettres ASCII
+// changent de casse.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "analyse/Texte.h"
+#include "moteur/texte/Texte.h"
 
 namespace morvelle {
 namespace {
@@ -49,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xc3\xa9t\xc3\xa9\xa0", "\xc3\xa9t\xc3\xa9\xa0"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+TEST(Texte, SauterBlancsDonneLaPositionDuPremierNonBlanc) {
+  EXPECT_EQ(SauterBlancs(" \t\x1f" "ab c", 0), 3u);
+  EXPECT_EQ(SauterBlancs("ab c", 2), 3u);
+  EXPECT_EQ(SauterBlancs("ab  ", 2), 4u);
+  EXPECT_EQ(SauterBlancs("", 0), 0u);
+}
+
 TEST(Texte, MajusculeNeChangeQueLesLettresAscii) {
   const std::string texte = "insert Into t_1 VALUES ('été', \xe9t\xe9, [x]{z})";
   std::string maj;
@@ -87,7 +95,13 @@ void PrintTo(const CasCle& cas, std::ostream* os) { *os << cas.nom; }
 
 class CleDeNom : public testing::TestWithParam<CasCle> {};
 
-TEST_P(CleDeNom, SansGuillemetsNiCasseAscii) { EXPECT_EQ(CleNom(GetParam().nomEcrit), GetParam().cle); }
+TEST_P(CleDeNom, SansGuillemetsNiCasseAscii) {
+  EXPECT_EQ(CleNom(GetParam().nomEcrit), GetParam().cle);
+  // La même clé dans une chaîne qui resservira, quoi qu'elle contienne déjà.
+  std::string cle = "reste d'une clé précédente";
+  CalculerCle(GetParam().nomEcrit, cle);
+  EXPECT_EQ(cle, GetParam().cle);
+}
 
 INSTANTIATE_TEST_SUITE_P(Texte, CleDeNom,
                          testing::Values(CasCle{"nu", "Commande", "COMMANDE"},
