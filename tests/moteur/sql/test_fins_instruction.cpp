@@ -181,6 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "CREATE TABLE T (A VARCHAR(5) DEFAULT 'C:\\',\nB DATE)\nCREATE TABLE U (C DATE)",
                    .catalogue = ""},
         CasGabarit{.nom = "fin_du_texte", .gabarit = "CREATE TABLE T (A DATE,\nB DATE", .catalogue = "T(A:1,B:2)"},
+        CasGabarit{.nom = "deux_definitions_sur_une_ligne",
+                   .gabarit = "CREATE TABLE a (d DATE); CREATE TABLE b (e DATE);\n"
+                              "INSERT INTO a VALUES ({{'2004-01-01'|'2004-01-02'}}); CREATE TABLE c (f DATE);",
+                   .catalogue = "a(d:1); b(e:1); c(f:1)"},
         CasGabarit{.nom = "autre_instruction_finit_a_sa_ligne",
                    .gabarit = "DROP TABLE IF EXISTS t\nCREATE TABLE t (d DATE)\nALTER TABLE t (\nCREATE TABLE u (e DATE)",
                    .catalogue = "t(d:1); u(e:1)"}),
