@@ -155,7 +155,9 @@ void PrintTo(const CasAbandon& cas, std::ostream* os) { *os << cas.nom; }
 class SortieAbandonnee : public testing::TestWithParam<std::tuple<const char*, CasAbandon>> {};
 
 TEST_P(SortieAbandonnee, LaisseLaCibleIntacteSansTemporaire) {
-  const auto& [fichier, cas] = GetParam();
+  // Pas de liaison structurée : clang 14 ne la laisse pas capturer par le lambda.
+  const char* fichier = std::get<0>(GetParam());
+  const CasAbandon& cas = std::get<1>(GetParam());
   for (bool existante : {true, false}) {
     SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
     DossierEssai dossier;
