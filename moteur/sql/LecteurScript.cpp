@@ -203,7 +203,6 @@ void LecteurScript::Commencer(const Jeton& j) {
   if (EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
   debutEntete_ = j.debut;
-  ligneEntete_ = j.ligne;
   lex_.Epingler(j.debut);
   profondeur_ = 0;
   groupe_.clear();
@@ -214,23 +213,65 @@ void LecteurScript::Commencer(const Jeton& j) {
 
 namespace {
 constexpr std::size_t longueurEnteteMax = 4096;
-constexpr std::size_t nbEntetesMax = 8;
+constexpr std::size_t nbEntetesMax = 16;
+}  // namespace
+
+namespace {
+
+constexpr bool BlancDeMiseEnPage(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Longueur du début de `texte` qui répète `forme` (une tête où chaque suite de blancs est réduite à
+// une espace) à la mise en page près : une espace de la forme y vaut une suite de blancs, fins
+// de ligne comprises, et rien d'autre ne diffère. 0 quand il ne la répète pas.
+std::size_t Repetition(std::string_view texte, std::string_view forme) {
+  std::size_t i = 0;
+  std::size_t k = 0;
+  while (k < forme.size()) {
+    // Le morceau jusqu'à la prochaine espace de la forme se compare d'un coup.
+    std::size_t espace = forme.find(' ', k);
+    if (espace == std::string_view::npos) espace = forme.size();
+    const std::size_t n = espace - k;
+    if (texte.size() - i < n || std::memcmp(texte.data() + i, forme.data() + k, n) != 0) return 0;
+    i += n;
+    k = espace;
+    if (k == forme.size()) break;
+    if (i >= texte.size() || !BlancDeMiseEnPage(texte[i])) return 0;
+    while (i < texte.size() && BlancDeMiseEnPage(texte[i])) ++i;
+    ++k;
+  }
+  return i;
+}
+
 }  // namespace
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
   const std::string_view disponible = lex_.Disponible(j.debut);
-  for (const EnteteConnue& e : entetes_) {
-    if (disponible.size() < e.octets.size() || std::memcmp(disponible.data(), e.octets.data(), e.octets.size()) != 0)
-      continue;
-    table_ = e.table;
-    liste_ = listeVue_ = e.liste;
-    lienVal_ = e.lienVal;
-    nbOuvr_ = e.nbOuvr;
-    nbFerm_ = e.nbFerm;
+  for (std::size_t k = 0; k < entetes_.size(); ++k) {
+    const EnteteConnue& e = entetes_[k];
+    // Le plus souvent la tête est répétée à l'octet près ; sinon, à la mise en page près.
+    std::size_t longueur = 0;
+    bool finsDeLigne = true;
+    if (disponible.size() >= e.exacte.size() && std::memcmp(disponible.data(), e.exacte.data(), e.exacte.size()) == 0) {
+      longueur = e.exacte.size();
+      finsDeLigne = e.finsDeLigne;
+    } else {
+      longueur = Repetition(disponible, e.octets);
+    }
+    if (longueur == 0) continue;
+    // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
+    if (k > 0) std::swap(entetes_[0], entetes_[k]);
+    table_ = entetes_[0].table;
+    liste_ = listeVue_ = entetes_[0].liste;
+    lienVal_ = entetes_[0].lienVal;
+    nbOuvr_ = entetes_[0].nbOuvr;
+    nbFerm_ = entetes_[0].nbFerm;
     valuesVu_ = parentheseApresValues_ = true;
     dernier_ = '(';
     enteteSimple_ = false;
-    lex_.Sauter(j.debut + e.octets.size());
+    if (finsDeLigne)
+      lex_.PasserConnu(j.debut + longueur);
+    else
+      lex_.Sauter(j.debut + longueur);
     etat_ = Etat::insertRangee;
     numValeur_ = 0;
     CommencerValeur();
@@ -243,25 +284,38 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   if (!enteteSimple_) return;
   enteteSimple_ = false;
   lex_.Liberer();
-  // La tête se passe d'un coup seulement si la relire n'aurait aucun autre effet : ni fin de
-  // ligne, ni CR, ni chaîne ou commentaire.
-  if (lex_.numLigne() != ligneEntete_ || !lex_.EnMemoire(Jeton{TypeJeton::mot, 0, true, false, 0, debutEntete_, 0}))
-    return;
+  // La tête se passe d'un coup seulement si la relire n'aurait d'autre effet que ses fins de
+  // ligne et ses CR : ni chaîne, ni commentaire, ni saut de ligne dans un nom cité.
+  if (!lex_.EnMemoire(Jeton{TypeJeton::mot, 0, true, false, 0, debutEntete_, 0})) return;
   const std::string_view octets = lex_.Texte(debutEntete_, parenthese.fin);
-  if (octets.size() > longueurEnteteMax || octets.find('\r') != std::string_view::npos) return;
+  if (octets.size() > longueurEnteteMax) return;
+  // La forme de la tête : ses suites de blancs réduites à une espace. Les mêmes jetons mis en page
+  // autrement (les exports coupent les lignes où ils veulent) la répètent.
   EnteteConnue e;
-  e.octets = octets;
+  e.exacte = octets;
+  e.finsDeLigne = octets.find_first_of("\r\n") != std::string_view::npos;
+  bool blanc = false;
+  for (const char c : octets) {
+    if (BlancDeMiseEnPage(c)) {
+      if (!blanc) e.octets.push_back(' ');
+      blanc = true;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) <= ' ') return;  // autre blanc : sans forme sûre
+    blanc = false;
+    e.octets.push_back(c);
+  }
   e.table = table_;
   e.liste = liste_;
   e.lienVal = lienVal_;
   e.nbOuvr = nbOuvr_;
   e.nbFerm = nbFerm_;
-  if (entetes_.size() < nbEntetesMax) {
+  // Une tête reconnue remonte en tête de liste : la nouvelle prend la place de la plus ancienne,
+  // et une tête vue une seule fois ne chasse pas celles qui reviennent.
+  if (entetes_.size() < nbEntetesMax)
     entetes_.push_back(std::move(e));
-  } else {
-    entetes_[prochaineEntete_] = std::move(e);
-    prochaineEntete_ = (prochaineEntete_ + 1) % nbEntetesMax;
-  }
+  else
+    entetes_.back() = std::move(e);
 }
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
@@ -543,8 +597,9 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
   if (enteteSimple_ &&
-      (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne ||
-       j.type == TypeJeton::finTexte || j.fin - debutEntete_ > longueurEnteteMax)) {
+      (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
+       j.fin - debutEntete_ > longueurEnteteMax ||
+       (j.type == TypeJeton::cite && (!j.ferme || lex_.Texte(j).find_first_of("\r\n") != std::string_view::npos)))) {
     enteteSimple_ = false;
     lex_.Liberer();
   }

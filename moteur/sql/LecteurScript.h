@@ -149,7 +149,9 @@ class LecteurScript {
   // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
   // même tête à chaque ligne, elle ne se relit pas.
   struct EnteteConnue {
-    std::string octets;
+    std::string exacte;        // les octets de la tête
+    std::string octets;        // sa forme : chaque suite de blancs réduite à une espace
+    bool finsDeLigne = false;  // la tête exacte contient des fins de ligne ou des CR
     int table = -1;
     bool liste = false;
     std::vector<int> lienVal;
@@ -159,10 +161,8 @@ class LecteurScript {
   bool EssayerEnteteConnue(const Jeton& j);
   void RetenirEntete(const Jeton& parenthese);
   std::vector<EnteteConnue> entetes_;
-  std::size_t prochaineEntete_ = 0;
   bool enteteSimple_ = false;
   std::uint64_t debutEntete_ = 0;
-  long ligneEntete_ = 0;
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;

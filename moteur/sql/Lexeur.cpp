@@ -319,6 +319,23 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 'x';
       continue;
     }
+    if ((c == '\n' || c == '\r') && nbOuvr > nbFerm) {
+      // Dans une rangée ouverte, une fin de ligne ne peut finir l'instruction : elle passe ici,
+      // sauf quand la ligne suivante commence par un CR ou un Ctrl-Z, ou hors de la fenêtre.
+      const std::uint64_t position = pos_ + static_cast<std::uint64_t>(p - base);
+      if (c == '\r') {
+        if (sortie_ != nullptr) sortie_->Ecarter(position);
+        ++p;
+        continue;
+      }
+      if (sortie_ != nullptr) sortie_->FinLigne(position, false);
+      CompterLigne(position);
+      dernier = 0;
+      ++p;
+      if (p >= fin || *p == '\r' || *p == ctrlZ) goto arret;
+      debutLigne_ = false;
+      continue;
+    }
     break;
   }
 arret:
@@ -327,6 +344,26 @@ arret:
     precFin_ = pos_;
   }
   return dateSuit;
+}
+
+void Lexeur::PasserConnu(std::uint64_t fin) {
+  const char* const base = entree_.Adresse(pos_);
+  const char* p = base;
+  const char* const f = entree_.Adresse(fin);
+  for (;;) {
+    const char* r = ProchainParmi(p, f, '\n', '\r', '\n', '\r');
+    if (r == f) break;
+    const std::uint64_t position = pos_ + static_cast<std::uint64_t>(r - base);
+    if (*r == '\r') {
+      if (sortie_ != nullptr) sortie_->Ecarter(position);
+    } else {
+      if (sortie_ != nullptr) sortie_->FinLigne(position, false);
+      CompterLigne(position);
+    }
+    p = r + 1;
+  }
+  pos_ = precFin_ = fin;
+  debutLigne_ = false;
 }
 
 bool Lexeur::Poursuivre(Jeton& j) {

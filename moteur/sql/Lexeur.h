@@ -70,6 +70,10 @@ class Lexeur {
     return true;
   }
 
+  // Passe d'un coup jusqu'à `fin` un texte déjà lu à l'identique (une tête d'INSERT répétée) :
+  // seuls ses fins de ligne et ses CR, hors de toute chaîne, demandent encore leurs effets.
+  void PasserConnu(std::uint64_t fin);
+
   // Le jeton courant peut reprendre à `pos` sans autre effet : sert à passer d'un coup une tête
   // d'instruction déjà lue, qui ne contient ni fin de ligne, ni CR, ni chaîne, ni commentaire.
   void Sauter(std::uint64_t pos) { pos_ = precFin_ = pos; }
