@@ -26,7 +26,12 @@ inline bool EstBlancTete(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 inline bool PeutFinirValeur(char c) {
   return c == ',' || c == ')' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';';
 }
-constexpr std::size_t longueurValeurMax = 256;
+// Une valeur courte finit devant tout délimiteur (« 2004-01-31 10:00:00 » a un blanc) ; au-delà,
+// seulement après sa quote fermante : une chaîne qui commence par une date en est une, aussi longue
+// soit-elle, et ses blancs ne la coupent pas.
+constexpr std::size_t longueurValeurCourte = 64;
+// Les octets qui changent sont les trois nombres, tout près du début de la valeur.
+constexpr std::size_t reculMax = 256;
 
 // Ctrl-Z à `pos`, précédé depuis la dernière fin de ligne de CR seulement.
 inline bool CtrlZEnTete(std::string_view texte, std::size_t pos) {
@@ -59,8 +64,10 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
   // La valeur de l'entrée qui commence à `debutE` finit avant un délimiteur, et la conversion l'écrit
   // comme la sortie à `debutS` : les deux côtés reprennent après elle.
   const auto Expliquer = [&](std::size_t debutE, std::size_t debutS) {
-    for (std::size_t fin = i + 1; fin <= entree.size() && fin - debutE <= longueurValeurMax; ++fin) {
+    const char quote = entree[debutE] == '\'' || entree[debutE] == '"' ? entree[debutE] : 0;
+    for (std::size_t fin = i + 1; fin <= entree.size(); ++fin) {
       if (fin < entree.size() && !PeutFinirValeur(entree[fin])) continue;
+      if (fin - debutE > longueurValeurCourte && (quote == 0 || entree[fin - 1] != quote)) continue;
       const std::string_view valeur = entree.substr(debutE, fin - debutE);
       const LectureDate l = conversion->Decaler(valeur, nouveau);
       if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
@@ -107,7 +114,7 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     // Écart : il doit tomber dans une valeur que la conversion réécrit. La valeur commence après
     // un délimiteur, pas forcément le dernier (« '1990,1-1' » en contient un).
     bool explique = false;
-    for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= longueurValeurMax && !explique;) {
+    for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= reculMax && !explique;) {
       if (debut > 0 && !EstDelimiteur(entree[debut - 1])) continue;
       const std::size_t recul = i - debut;
       if (recul > j || entree.substr(debut, recul) != sortie.substr(j - recul, recul)) continue;
