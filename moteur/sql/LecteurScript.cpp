@@ -220,26 +220,29 @@ namespace {
 
 constexpr bool BlancDeMiseEnPage(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool AFinDeLigne(std::string_view texte) {
+  const char* fin = texte.data() + texte.size();
+  return ProchainParmi(texte.data(), fin, '\n', '\r', '\n', '\r') != fin;
+}
+
 // Longueur du début de `texte` qui répète `forme` (une tête où chaque suite de blancs est réduite à
 // une espace) à la mise en page près : une espace de la forme y vaut une suite de blancs, fins
 // de ligne comprises, et rien d'autre ne diffère. 0 quand il ne la répète pas.
 std::size_t Repetition(std::string_view texte, std::string_view forme) {
-  std::size_t i = 0;
-  std::size_t k = 0;
-  while (k < forme.size()) {
-    // Le morceau jusqu'à la prochaine espace de la forme se compare d'un coup.
-    std::size_t espace = forme.find(' ', k);
-    if (espace == std::string_view::npos) espace = forme.size();
-    const std::size_t n = espace - k;
-    if (texte.size() - i < n || std::memcmp(texte.data() + i, forme.data() + k, n) != 0) return 0;
-    i += n;
-    k = espace;
-    if (k == forme.size()) break;
-    if (i >= texte.size() || !BlancDeMiseEnPage(texte[i])) return 0;
-    while (i < texte.size() && BlancDeMiseEnPage(texte[i])) ++i;
-    ++k;
+  // Octet par octet : une tête qui ne répète pas la forme s'en écarte le plus souvent tôt.
+  const char* t = texte.data();
+  const char* const finTexte = t + texte.size();
+  for (const char c : forme) {
+    if (t >= finTexte) return 0;
+    if (c == ' ') {
+      if (!BlancDeMiseEnPage(*t)) return 0;
+      while (t < finTexte && BlancDeMiseEnPage(*t)) ++t;
+    } else {
+      if (*t != c) return 0;
+      ++t;
+    }
   }
-  return i;
+  return static_cast<std::size_t>(t - texte.data());
 }
 
 }  // namespace
@@ -293,7 +296,7 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   // autrement (les exports coupent les lignes où ils veulent) la répètent.
   EnteteConnue e;
   e.exacte = octets;
-  e.finsDeLigne = octets.find_first_of("\r\n") != std::string_view::npos;
+  e.finsDeLigne = AFinDeLigne(octets);
   bool blanc = false;
   for (const char c : octets) {
     if (BlancDeMiseEnPage(c)) {
@@ -596,10 +599,9 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
-  if (enteteSimple_ &&
-      (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
-       j.fin - debutEntete_ > longueurEnteteMax ||
-       (j.type == TypeJeton::cite && (!j.ferme || lex_.Texte(j).find_first_of("\r\n") != std::string_view::npos)))) {
+  if (enteteSimple_ && (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire ||
+                        j.type == TypeJeton::finTexte || j.fin - debutEntete_ > longueurEnteteMax ||
+                        (j.type == TypeJeton::cite && (!j.ferme || AFinDeLigne(lex_.Texte(j)))))) {
     enteteSimple_ = false;
     lex_.Liberer();
   }
