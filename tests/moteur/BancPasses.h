@@ -141,10 +141,10 @@ struct ResultatBanc {
   std::vector<std::string> champs;
   std::vector<std::string> intervalles;  // relevés par l'analyse du script, sinon « - »
   bool insertTrouve = false;
-  std::string catalogue;                 // Decrire(catalogue)
+  std::string catalogue;  // Decrire(catalogue)
   std::string sortie;
-  RapportPasse rapport;                  // celui de la mise à jour
-  long nbLignesAnnoncees = 0;            // dernier numéro de ligne annoncé par la mise à jour
+  RapportPasse rapport;        // celui de la mise à jour
+  long nbLignesAnnoncees = 0;  // dernier numéro de ligne annoncé par la mise à jour
 };
 
 class BancPasses {
@@ -181,8 +181,8 @@ class BancPasses {
       // Une seule lecture ; sans colonne date, rien n'est écrit.
       Moteur moteur;
       ObservateurTest obs;
-      const RapportPasse rp = moteur.MettreAJourEnUneLecture(chemin, dossier.Chemin("sortie1.sql"), analyse,
-                                                             selection, dates, obs);
+      const RapportPasse rp =
+          moteur.MettreAJourEnUneLecture(chemin, dossier.Chemin("sortie1.sql"), analyse, selection, dates, obs);
       EXPECT_EQ(moteur.champs(), r.champs) << "une lecture";
       EXPECT_EQ(LireSiPresent(dossier.Chemin("sortie1.sql")),
                 r.champs.empty() ? std::nullopt : std::optional<std::string>(r.sortie))

@@ -45,8 +45,9 @@ TEST(Corrections, InstructionsApresUnPointVirguleOuUnCommentaire) {
                                     "({{'2004-01-05'|'2004-01-06'}});",
                  .intervalles = {"2004-01-01 2004-01-05"}},
       CasGabarit{.nom = "trois_insert_sans_blanc",
-                 .gabarit = table + "INSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});INSERT INTO t VALUES "
-                                    "({{'2004-01-05'|'2004-01-06'}});insert into t values ({{'2004-01-07'|'2004-01-08'}})"},
+                 .gabarit = table +
+                            "INSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});INSERT INTO t VALUES "
+                            "({{'2004-01-05'|'2004-01-06'}});insert into t values ({{'2004-01-07'|'2004-01-08'}})"},
       CasGabarit{.nom = "insert_apres_un_reglage",
                  .gabarit = table + "SET NAMES utf8; INSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});"},
       CasGabarit{.nom = "insert_apres_un_commentaire_de_bloc",
@@ -63,8 +64,9 @@ TEST(Corrections, InstructionsApresUnPointVirguleOuUnCommentaire) {
 TEST(Corrections, InsertOuCreateDansLaChaineDUneAutreInstruction) {
   VerifierTous({
       CasGabarit{.nom = "comment_on",
-                 .gabarit = "CREATE TABLE t (d DATE);\nCOMMENT ON TABLE t IS 'Notes :\nINSERT INTO t VALUES (pas une "
-                            "date);\nCREATE TABLE u (e DATE);\nfin';\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});",
+                 .gabarit =
+                     "CREATE TABLE t (d DATE);\nCOMMENT ON TABLE t IS 'Notes :\nINSERT INTO t VALUES (pas une "
+                     "date);\nCREATE TABLE u (e DATE);\nfin';\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});",
                  .champs = {"t.d"},
                  .intervalles = {"2004-01-01 2004-01-01"},
                  .datesValides = true},
@@ -109,8 +111,9 @@ TEST(Corrections, SautDeLigneEntreNomEtType) {
 TEST(Corrections, SautDeLigneDansUneValeur) {
   const test::ResultatBanc r = test::VerifierGabarit(CasGabarit{
       .nom = "lf_et_cr",
-      .gabarit = "CREATE TABLE t (d DATE);\nINSERT INTO t VALUES ('2004-01⏎31');\nINSERT INTO t VALUES ('20⏎04-01-31');\n"
-                 "INSERT INTO t VALUES ('2004-01-3\r1'), ({{'2004-01-31'|'2004-02-01'}});",
+      .gabarit =
+          "CREATE TABLE t (d DATE);\nINSERT INTO t VALUES ('2004-01⏎31');\nINSERT INTO t VALUES ('20⏎04-01-31');\n"
+          "INSERT INTO t VALUES ('2004-01-3\r1'), ({{'2004-01-31'|'2004-02-01'}});",
       .datesValides = false,
       // Dans le compte rendu, une ligne par valeur : ses sauts de ligne et CR s'y écrivent \n et \r.
       .nonConverties = {"ligne 2\tt.d\t'2004-01\\n31'", "ligne 4\tt.d\t'20\\n04-01-31'",
@@ -137,11 +140,14 @@ TEST(Corrections, InsertTrouveSeulementPourUneVraieInstruction) {
   const std::string table = "CREATE TABLE t (d DATE);\n";
   VerifierTous({
       CasGabarit{.nom = "grant_insert", .gabarit = table + "GRANT INSERT ON t TO u;", .insertTrouve = false},
-      CasGabarit{.nom = "revoke_insert", .gabarit = table + "REVOKE INSERT, UPDATE ON t FROM u;", .insertTrouve = false},
+      CasGabarit{
+          .nom = "revoke_insert", .gabarit = table + "REVOKE INSERT, UPDATE ON t FROM u;", .insertTrouve = false},
       CasGabarit{.nom = "commentaire_de_ligne", .gabarit = "-- Insertions plus tard\n" + table, .insertTrouve = false},
-      CasGabarit{.nom = "commentaire_de_bloc", .gabarit = table + "/* INSERT INTO t VALUES (1); */", .insertTrouve = false},
+      CasGabarit{
+          .nom = "commentaire_de_bloc", .gabarit = table + "/* INSERT INTO t VALUES (1); */", .insertTrouve = false},
       CasGabarit{.nom = "chaine", .gabarit = table + "SELECT 'INSERT';", .insertTrouve = false},
-      CasGabarit{.nom = "copy_depuis_un_fichier", .gabarit = table + "COPY t FROM '/tmp/t.txt';", .insertTrouve = false},
+      CasGabarit{
+          .nom = "copy_depuis_un_fichier", .gabarit = table + "COPY t FROM '/tmp/t.txt';", .insertTrouve = false},
       CasGabarit{.nom = "copy_vers_la_sortie", .gabarit = table + "COPY t TO stdout;", .insertTrouve = false},
       CasGabarit{.nom = "insert", .gabarit = table + "INSERT INTO t VALUES (NULL);", .insertTrouve = true},
       CasGabarit{.nom = "insert_colle", .gabarit = table + "INSERTINTO t VALUES (NULL);", .insertTrouve = true},

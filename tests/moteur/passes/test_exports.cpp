@@ -61,9 +61,7 @@ UNLOCK TABLES;
 
 -- Dump completed on 2024-03-01 10:00:00)sql";
 
-std::string Mysql(std::string_view inserts) {
-  return std::string(mysqlEntete).append(inserts).append(mysqlPied);
-}
+std::string Mysql(std::string_view inserts) { return std::string(mysqlEntete).append(inserts).append(mysqlPied); }
 
 constexpr std::string_view pgEntete = R"sql(--
 -- PostgreSQL database dump
@@ -183,17 +181,16 @@ INSERT INTO public.commande (id, chemin, date_cde, livraison, echeance) VALUES (
             .champs = champsPg,
             .intervalles = intervallesPg,
             .dates = test::PlusUnMois()},
-        CasGabarit{
-            .nom = "pg_dump_copie",
-            .gabarit = Pg(R"sql(COPY public.commande (id, chemin, date_cde, livraison, echeance) FROM stdin;
+        CasGabarit{.nom = "pg_dump_copie",
+                   .gabarit = Pg(R"sql(COPY public.commande (id, chemin, date_cde, livraison, echeance) FROM stdin;
 1	C:\\	{{2004-01-31|2004-02-29}}	2004-02-15 10:30:00	{{2004-03-31|2004-04-30}}
 2	l'été (bis\nligne 2;	{{2004-02-28|2004-03-28}}	\N	\N
 3	\N	{{1850-06-01|1850-07-01}}	\N	{{2004-01-31|2004-02-29}}
 \.)sql"),
-            .champs = champsPg,
-            .intervalles = intervallesPg,
-            .dates = test::PlusUnMois(),
-            .datesValides = true},
+                   .champs = champsPg,
+                   .intervalles = intervallesPg,
+                   .dates = test::PlusUnMois(),
+                   .datesValides = true},
         // PRAGMA : pas d'échappement par barre oblique inverse ; les sauts de ligne des textes
         // passent par replace(…, char(10)).
         CasGabarit{
@@ -227,8 +224,9 @@ ReglagesDates Reglages(bool ordreAmj, bool millesime, std::int64_t nombre, Unite
 INSTANTIATE_TEST_SUITE_P(
     Dates, Exports,
     testing::Values(
-        CasGabarit{.nom = "heure_gardee",
-                   .gabarit = tableT + "INSERT INTO t VALUES (1, 'a', {{'2004-05-17 10:30:00'|'2004-05-18 10:30:00'}});"},
+        CasGabarit{
+            .nom = "heure_gardee",
+            .gabarit = tableT + "INSERT INTO t VALUES (1, 'a', {{'2004-05-17 10:30:00'|'2004-05-18 10:30:00'}});"},
         CasGabarit{.nom = "fractions_et_fuseau_gardes",
                    .gabarit = tableT + "INSERT INTO t VALUES (1, 'a', {{'2004-12-31 23:59:59.123456+02:00'|'2005-01-01 "
                                        "23:59:59.123456+02:00'}});"},
@@ -259,19 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
                                        "{{'2004-01-31'|'2004-02-01'}});\nINSERT INTO t VALUES (2, '', "
                                        "{{'2004-03-01'|'2004-03-02'}});"},
         CasGabarit{.nom = "fonctions_avant_la_date",
-                   .gabarit = tableT + "INSERT INTO t VALUES (1, CONCAT('a', ',', 'b'), {{'2004-01-31'|'2004-02-01'}}),\n"
-                                       "(replace('x(', '(', ''), SUBSTR('y,z', 1, 1), {{'2004-02-01'|'2004-02-02'}});"},
+                   .gabarit = tableT +
+                              "INSERT INTO t VALUES (1, CONCAT('a', ',', 'b'), {{'2004-01-31'|'2004-02-01'}}),\n"
+                              "(replace('x(', '(', ''), SUBSTR('y,z', 1, 1), {{'2004-02-01'|'2004-02-02'}});"},
         CasGabarit{.nom = "insert_indente_et_en_minuscules",
                    .gabarit = tableT + "   insert into t values (1, 'a', {{'2004-01-31'|'2004-02-01'}});\n"
                                        "\tInSeRt INTO t VALUES (2, 'b', {{'2004-01-31'|'2004-02-01'}});"},
         CasGabarit{.nom = "insert_en_commentaire_n_est_pas_une_instruction",
-                   .gabarit = tableT + "-- INSERT INTO t VALUES (1, 'a', '2004-01-31');\n/* INSERT INTO t VALUES (1, 'a', "
-                                       "'2004-01-31'); */"},
+                   .gabarit = tableT +
+                              "-- INSERT INTO t VALUES (1, 'a', '2004-01-31');\n/* INSERT INTO t VALUES (1, 'a', "
+                              "'2004-01-31'); */"},
         CasGabarit{.nom = "commentaires_avec_apostrophe",
-                   .gabarit = tableT + "INSERT INTO t VALUES (1, 'a', {{'2004-01-31'|'2004-02-01'}}); -- c'est la "
-                                       "première\nINSERT INTO t VALUES (2, 'b', {{'2004-01-31'|'2004-02-01'}}), -- l'autre "
-                                       "suit\n(3, /* l'id */ 'c', {{'2004-01-31'|'2004-02-01'}});\n"
-                                       "INSERT INTO t VALUES (4, 'd', {{'2004-01-31'|'2004-02-01'}});"},
+                   .gabarit = tableT +
+                              "INSERT INTO t VALUES (1, 'a', {{'2004-01-31'|'2004-02-01'}}); -- c'est la "
+                              "première\nINSERT INTO t VALUES (2, 'b', {{'2004-01-31'|'2004-02-01'}}), -- l'autre "
+                              "suit\n(3, /* l'id */ 'c', {{'2004-01-31'|'2004-02-01'}});\n"
+                              "INSERT INTO t VALUES (4, 'd', {{'2004-01-31'|'2004-02-01'}});"},
         // Un CR seul hors chaîne disparaît comme sur toute ligne ; dans une chaîne c'est une
         // donnée, comme le LF ou le CR LF qui y tombe.
         CasGabarit{.nom = "cr_et_sauts_de_ligne_des_chaines_gardes",
@@ -279,8 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        "INSERT INTO t VALUES (2, 'c\r⏎d', {{'2004-01-31'|'2004-02-01'}}),\n"
                                        "(3, 'e⏎f', {{'2004-01-31'|'2004-02-01'}});"},
         CasGabarit{.nom = "valeurs_gardees_octet_pour_octet",
-                   .gabarit = tableT + "insert into t values (1, 'a', null);\ninsert into T VALUES (2, 'b', 'pas une "
-                                       "date');\nInsert Into t Values (3, 'c', NuLL), (4, 'd', {{'2004-01-31'|'2004-02-01'}});",
+                   .gabarit = tableT +
+                              "insert into t values (1, 'a', null);\ninsert into T VALUES (2, 'b', 'pas une "
+                              "date');\nInsert Into t Values (3, 'c', NuLL), (4, 'd', {{'2004-01-31'|'2004-02-01'}});",
                    .datesValides = false,
                    .nonConverties = {"ligne 3\tt.d\t'pas une date'"}},
         CasGabarit{.nom = "noms_entre_accents_graves",
@@ -298,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Les exports réels
 
 struct CasExportReel {
-  const char* nom;       // tests/donnees/<nom>.sql
-  const char* attendu;   // tests/donnees/<attendu>.attendu.sql
+  const char* nom;      // tests/donnees/<nom>.sql
+  const char* attendu;  // tests/donnees/<attendu>.attendu.sql
   bool horodatages;
   bool datesValides;     // faux : dates zéro de MariaDB, gardées
   bool formatPlausible;  // faux : l'année 1850
@@ -317,9 +319,8 @@ TEST_P(ExportsReels, PlusUnMoisCommeLaBase) {
   banc.taillesBloc = {1, 3, 7};
   ReglagesAnalyse analyse;
   analyse.horodatages = c.horodatages;
-  const test::ResultatBanc r =
-      banc.Executer(test::DossierTemporaire::Lire(donnees / (std::string(c.nom) + ".sql")), test::PlusUnMois(),
-                    test::Tous(), analyse);
+  const test::ResultatBanc r = banc.Executer(test::DossierTemporaire::Lire(donnees / (std::string(c.nom) + ".sql")),
+                                             test::PlusUnMois(), test::Tous(), analyse);
   EXPECT_EQ(r.sortie, test::DossierTemporaire::Lire(donnees / (std::string(c.attendu) + ".attendu.sql")));
   EXPECT_EQ(r.rapport.datesValides, c.datesValides);
   EXPECT_EQ(r.rapport.formatPlausible, c.formatPlausible);

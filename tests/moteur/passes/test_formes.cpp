@@ -29,11 +29,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .datesValides = true,
                    .insertTrouve = true},
         CasGabarit{.nom = "ordre_de_la_definition",
-                   .gabarit = tableCopie + "COPY t FROM stdin;\n1\t{{2004-01-31|2004-02-01}}\tx\t{{2004-02-28|2004-02-29}}\n"
-                                           "\\.",
+                   .gabarit = tableCopie +
+                              "COPY t FROM stdin;\n1\t{{2004-01-31|2004-02-01}}\tx\t{{2004-02-28|2004-02-29}}\n"
+                              "\\.",
                    .intervalles = {"2004-01-31 2004-01-31", "2004-02-28 2004-02-28"}},
-        CasGabarit{.nom = "noms_cites_et_stdin_en_majuscules",
-                   .gabarit = tableCopie + "COPY \"public\".\"t\" (\"d\") FROM STDIN;\n{{2004-01-31|2004-02-01}}\n\\.\n"},
+        CasGabarit{
+            .nom = "noms_cites_et_stdin_en_majuscules",
+            .gabarit = tableCopie + "COPY \"public\".\"t\" (\"d\") FROM STDIN;\n{{2004-01-31|2004-02-01}}\n\\.\n"},
         CasGabarit{.nom = "date_heure_et_valeur_invalide",
                    .gabarit = tableCopie + "COPY t (d, e) FROM stdin;\n{{2004-01-31 10:00:00|2004-02-01 10:00:00}}\t"
                                            "pas une date\n\\.",
@@ -62,9 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "table_inconnue",
                    .gabarit = tableCopie + "COPY u (d) FROM stdin;\n2004-01-31\n\\.",
                    .datesValides = true},
-        CasGabarit{.nom = "copy_vers_la_sortie_n_a_pas_de_donnees",
-                   .gabarit = tableCopie + "COPY t (d) TO stdout;\nINSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}});",
-                   .insertTrouve = true}),
+        CasGabarit{
+            .nom = "copy_vers_la_sortie_n_a_pas_de_donnees",
+            .gabarit = tableCopie + "COPY t (d) TO stdout;\nINSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}});",
+            .insertTrouve = true}),
     test::NomDuCas());
 
 const std::string tableT = "CREATE TABLE t (id INT, d DATE);\n";
@@ -154,16 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO \"public\".\"t\" VALUES ({{'2004-01-31'|'2004-02-01'}});\n"
                               "INSERT INTO PUBLIC.T (D) VALUES ({{'2004-01-31'|'2004-02-01'}});",
                    .champs = {"public.t.d"}},
-        CasGabarit{.nom = "defini_court_insere_qualifie",
-                   .gabarit = "CREATE TABLE `t` (`d` date);\nINSERT INTO `base`.`t` VALUES ({{'2004-01-31'|'2004-02-01'}});\n"
-                              "INSERT INTO base.t VALUES ({{'2004-01-31'|'2004-02-01'}});",
-                   .champs = {"`t`.`d`"}},
+        CasGabarit{
+            .nom = "defini_court_insere_qualifie",
+            .gabarit = "CREATE TABLE `t` (`d` date);\nINSERT INTO `base`.`t` VALUES ({{'2004-01-31'|'2004-02-01'}});\n"
+                       "INSERT INTO base.t VALUES ({{'2004-01-31'|'2004-02-01'}});",
+            .champs = {"`t`.`d`"}},
         CasGabarit{.nom = "defini_cite_qualifie",
                    .gabarit = "CREATE TABLE \"public\".\"t\" (\"d\" date);\n"
                               "INSERT INTO t VALUES ({{'2004-01-31'|'2004-02-01'}});",
                    .champs = {"\"public\".\"t\".\"d\""}},
-        CasGabarit{.nom = "autre_schema_seule_table_de_ce_nom",
-                   .gabarit = "CREATE TABLE public.t (d date);\nINSERT INTO autre.t VALUES ({{'2004-01-31'|'2004-02-01'}});"},
+        CasGabarit{
+            .nom = "autre_schema_seule_table_de_ce_nom",
+            .gabarit = "CREATE TABLE public.t (d date);\nINSERT INTO autre.t VALUES ({{'2004-01-31'|'2004-02-01'}});"},
         CasGabarit{.nom = "deux_schemas_le_nom_entier_decide",
                    .gabarit = "CREATE TABLE a.t (d date);\nCREATE TABLE b.t (e date);\n"
                               "INSERT INTO t VALUES ('2004-01-31');\n"
@@ -178,12 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO public.t VALUES ({{'2004-03-31'|'2004-04-01'}});\n"
                               "INSERT INTO x.t VALUES ('2004-05-31');",
                    .intervalles = {"2004-01-31 2004-01-31", "2004-03-31 2004-03-31"}},
-        CasGabarit{.nom = "crochets_qualifies",
-                   .gabarit = "CREATE TABLE [dbo].[Ventes] ([id] INT, [Date vente] DATETIME);\n"
-                              "INSERT INTO [dbo].[Ventes] ([id], [Date vente]) VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
-                              "INSERT INTO dbo.Ventes VALUES (2, {{'2004-01-31'|'2004-02-01'}});\n"
-                              "INSERT INTO Ventes VALUES (3, {{'2004-01-31'|'2004-02-01'}});",
-                   .champs = {"[dbo].[Ventes].[Date vente]"}}),
+        CasGabarit{
+            .nom = "crochets_qualifies",
+            .gabarit = "CREATE TABLE [dbo].[Ventes] ([id] INT, [Date vente] DATETIME);\n"
+                       "INSERT INTO [dbo].[Ventes] ([id], [Date vente]) VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
+                       "INSERT INTO dbo.Ventes VALUES (2, {{'2004-01-31'|'2004-02-01'}});\n"
+                       "INSERT INTO Ventes VALUES (3, {{'2004-01-31'|'2004-02-01'}});",
+            .champs = {"[dbo].[Ventes].[Date vente]"}}),
     test::NomDuCas());
 
 }  // namespace

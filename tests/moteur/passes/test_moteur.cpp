@@ -117,7 +117,7 @@ TEST(Moteur, IntervallesDesDatesRelevees) {
       "INSERT INTO T VALUES ('2300-01-01', NULL, '2004-02-30', '2004-01-01', '1899-12-29');\n");
   // Années hors de 1900 à 2100 comprises : l'intervalle montre les dates relevées, le format est douteux.
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"1850-06-01 2300-01-01", "-", "-", "2004-01-01 2004-01-01",
-                                                         "1899-12-29 1899-12-30"}));
+                                                          "1899-12-29 1899-12-30"}));
   EXPECT_FALSE(banc.moteur.rapport().formatPlausible);
   EXPECT_FALSE(banc.moteur.rapport().datesValides);
   EXPECT_EQ(banc.moteur.rapport().LignesNonConverties(banc.moteur.champs()),
@@ -174,8 +174,9 @@ TEST(Moteur, DeuxMisesAJourDeSuite) {
 
 TEST(Moteur, ChampsChoisisParLeurNom) {
   Banc banc;
-  banc.Analyser("CREATE TABLE `Commande` (`dateCde` DATE, [livraison] DATE);\n"
-                "INSERT INTO Commande VALUES ('2004-01-31', '2004-01-31');");
+  banc.Analyser(
+      "CREATE TABLE `Commande` (`dateCde` DATE, [livraison] DATE);\n"
+      "INSERT INTO Commande VALUES ('2004-01-31', '2004-01-31');");
   Selection s;
   s.noms = {"commande.\"LIVRAISON\""};
   EXPECT_EQ(banc.MettreAJour(s),
@@ -220,7 +221,10 @@ TEST(Moteur, DrapeauxDeLaDerniereMiseAJour) {
 TEST(Moteur, InstructionDeQuatreVingtsLignes) {
   std::string gabarit = "CREATE TABLE t (id INT, x VARCHAR(40), d DATETIME);\nINSERT INTO t VALUES";
   for (int i = 1; i <= 80; ++i)
-    gabarit.append("\n(").append(std::to_string(i)).append(", 'x', {{'2004-01-31'|'2004-02-01'}})").append(i < 80 ? "," : ";");
+    gabarit.append("\n(")
+        .append(std::to_string(i))
+        .append(", 'x', {{'2004-01-31'|'2004-02-01'}})")
+        .append(i < 80 ? "," : ";");
   test::VerifierGabarit(test::CasGabarit{.nom = "quatre_vingts_rangees", .gabarit = gabarit, .datesValides = true});
 }
 
@@ -235,7 +239,8 @@ TEST(Moteur, ScriptSansColonneDate) {
 
 TEST(Moteur, UneNouvelleAnalyseRemplaceLaPrecedente) {
   Banc banc;
-  banc.Analyser("CREATE TABLE A (x DATE, y DATE);\nCREATE TABLE B (z DATE);\nINSERT INTO A VALUES ('2004-01-01', NULL);");
+  banc.Analyser(
+      "CREATE TABLE A (x DATE, y DATE);\nCREATE TABLE B (z DATE);\nINSERT INTO A VALUES ('2004-01-01', NULL);");
   banc.Analyser("CREATE TABLE C (w DATE);\n", "autre.sql");
   EXPECT_EQ(test::Decrire(banc.moteur.catalogue()), "C(w:1)");
   EXPECT_EQ(banc.moteur.champs(), std::vector<std::string>{"C.w"});
@@ -335,7 +340,8 @@ TEST(Moteur, ValeursNonConvertiesLigneChampEtTexte) {
             (std::vector<std::string>{"ligne 3\ta.d\t'2004-02-30'", "ligne 4\ta.d\t'hier'",
                                       "ligne 5\t\"B\".f\t20040101", "ligne 5\t\"B\".e\t''"}));
   // Le relevé de l'analyse signale les mêmes valeurs.
-  EXPECT_EQ(banc.moteur.rapport().LignesNonConverties(banc.moteur.champs()), r.LignesNonConverties(banc.moteur.champs()));
+  EXPECT_EQ(banc.moteur.rapport().LignesNonConverties(banc.moteur.champs()),
+            r.LignesNonConverties(banc.moteur.champs()));
 }
 
 TEST(Moteur, VingtValeursNonConvertiesGardeesLesAutresComptees) {
@@ -416,7 +422,8 @@ TEST(Moteur, EchecDeLectureLaisseLesIntervallesEtLaSortie) {
 TEST(Moteur, EchecDEcritureEnCoursDeParcours) {
   Banc banc;
   std::string script = "CREATE TABLE T (id INT, d DATE);\n";
-  for (int i = 0; i < 100000; ++i) script.append("INSERT INTO T VALUES (").append(std::to_string(i)).append(", '2004-01-31');\n");
+  for (int i = 0; i < 100000; ++i)
+    script.append("INSERT INTO T VALUES (").append(std::to_string(i)).append(", '2004-01-31');\n");
   banc.Analyser(script);
   const auto sortie = banc.Ecrire("ancienne sortie\n", "sortie.sql");
   banc.obs.lignes.clear();
@@ -439,7 +446,8 @@ TEST(Moteur, EchecDEcritureEnCoursDeParcours) {
 TEST(Moteur, InterruptionLaisseLeMoteurEtLaCible) {
   Banc banc;
   std::string script = "CREATE TABLE T (id INT, d DATE);\n";
-  for (int i = 0; i < 1000; ++i) script.append("INSERT INTO T VALUES (").append(std::to_string(i)).append(", '2004-01-31');\n");
+  for (int i = 0; i < 1000; ++i)
+    script.append("INSERT INTO T VALUES (").append(std::to_string(i)).append(", '2004-01-31');\n");
   banc.Analyser(Entree(exemple));
   const std::vector<std::string> champs = banc.moteur.champs();
   const std::vector<std::string> intervalles = banc.Intervalles();
@@ -448,13 +456,14 @@ TEST(Moteur, InterruptionLaisseLeMoteurEtLaCible) {
   // L'observateur est interrogé à chaque bloc lu, le premier compris : arrêt à la première question.
   ObservateurTest arret;
   arret.arreterApres = 0;
-  EXPECT_THROW(banc.moteur.AnalyserCreate(banc.dossier.Chemin("long.sql"), {}, test::PlusUnJour(), arret), Interruption);
+  EXPECT_THROW(banc.moteur.AnalyserCreate(banc.dossier.Chemin("long.sql"), {}, test::PlusUnJour(), arret),
+               Interruption);
   arret.nbInterrogations = 0;
   EXPECT_THROW(banc.moteur.ReleverDates(banc.dossier.Chemin("long.sql"), test::PlusUnJour(), arret), Interruption);
   arret.nbInterrogations = 0;
-  EXPECT_THROW(banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), sortie, test::Tous(), test::PlusUnJour(),
-                                       arret),
-               Interruption);
+  EXPECT_THROW(
+      banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), sortie, test::Tous(), test::PlusUnJour(), arret),
+      Interruption);
   arret.nbInterrogations = 0;
   EXPECT_THROW(banc.moteur.MettreAJourEnUneLecture(banc.dossier.Chemin("long.sql"), sortie, {}, test::Tous(),
                                                    test::PlusUnJour(), arret),

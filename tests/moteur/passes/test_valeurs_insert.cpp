@@ -89,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "{{'2004-02-15'|'2004-02-16'}});"},
         CasGabarit{.nom = "liste_seule_en_premiere_ligne",
                    .gabarit = "INSERT INTO Commande (id, livraison)\nVALUES (1, {{'2004-03-01'|'2004-03-02'}});"},
-        CasGabarit{.nom = "trente_valeurs_pour_une_colonne", .gabarit = [] {
-                     std::string colonnes, valeurs;
-                     for (int i = 0; i < 30; ++i) {
-                       colonnes += i == 0 ? "d" : ", d";
-                       valeurs += (i == 0 ? "" : ", ") + "{{'2004-01-31'|'2004-02-01'}}"s;
-                     }
-                     return "INSERT INTO t (" + colonnes + ") VALUES (" + valeurs + ");";
-                   }()}),
+        CasGabarit{.nom = "trente_valeurs_pour_une_colonne",
+                   .gabarit =
+                       [] {
+                         std::string colonnes, valeurs;
+                         for (int i = 0; i < 30; ++i) {
+                           colonnes += i == 0 ? "d" : ", d";
+                           valeurs += (i == 0 ? "" : ", ") + "{{'2004-01-31'|'2004-02-01'}}"s;
+                         }
+                         return "INSERT INTO t (" + colonnes + ") VALUES (" + valeurs + ");";
+                       }()}),
     test::NomDuCas());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,9 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "quote_echappee_par_antislash",
                    .gabarit = "INSERT INTO Commande VALUES (1, {{'2004-01-31'|'2004-02-01'}}, 'l\\'été, (', "
                               "{{'2004-02-15'|'2004-02-16'}});"},
-        CasGabarit{.nom = "antislash_ordinaire_apres_pragma",
-                   .gabarit = "PRAGMA foreign_keys=OFF;\nINSERT INTO Commande VALUES (1, {{'2004-01-31'|'2004-02-01'}}, "
-                              "'C:\\', {{'2004-02-15'|'2004-02-16'}});"},
+        CasGabarit{
+            .nom = "antislash_ordinaire_apres_pragma",
+            .gabarit = "PRAGMA foreign_keys=OFF;\nINSERT INTO Commande VALUES (1, {{'2004-01-31'|'2004-02-01'}}, "
+                       "'C:\\', {{'2004-02-15'|'2004-02-16'}});"},
         CasGabarit{.nom = "chaine_sur_deux_lignes_avant_une_date",
                    .gabarit = "INSERT INTO Commande VALUES (1, {{'2004-01-31'|'2004-02-01'}}, 'un,⏎deux)',\n"
                               "{{'2004-02-15'|'2004-02-16'}});"}),
@@ -196,10 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasGabarit{.nom = "insert_seul", .gabarit = "INSERT"},
                     CasGabarit{.nom = "sans_nom", .gabarit = "INSERT INTO"},
                     CasGabarit{.nom = "values_en_fin", .gabarit = "INSERT INTO Commande VALUES"},
-                    CasGabarit{.nom = "parenthese_en_fin", .gabarit = "INSERT INTO Commande VALUES (",
-                               .datesValides = true},
-                    CasGabarit{.nom = "chaine_non_fermee", .gabarit = "INSERT INTO Commande VALUES (1, '2004-01-31",
-                               .datesValides = false, .nonConverties = {"ligne 8\tCommande.dateCde\t'2004-01-31"}},
+                    CasGabarit{
+                        .nom = "parenthese_en_fin", .gabarit = "INSERT INTO Commande VALUES (", .datesValides = true},
+                    CasGabarit{.nom = "chaine_non_fermee",
+                               .gabarit = "INSERT INTO Commande VALUES (1, '2004-01-31",
+                               .datesValides = false,
+                               .nonConverties = {"ligne 8\tCommande.dateCde\t'2004-01-31"}},
                     CasGabarit{.nom = "liste_non_fermee", .gabarit = "INSERT INTO Commande (id, dateCde"},
                     CasGabarit{.nom = "values_dans_une_liste_non_fermee",
                                .gabarit = "INSERT INTO Commande (dateCde VALUES ('2004-01-31')"},

@@ -42,11 +42,15 @@ TEST(Catalogue, NomsQualifies) {
     const char* nom;
     int table;
   } cas[] = {
-      {"public.t", 0}, {"\"public\".\"t\"", 0}, {"t", 0},  {"autre.t", 0},  // une seule table « t »
-      {"u", -1},       {"c.u", -1},             {"a.u", 1}, {"[b].[u]", 2},  // deux : le nom entier décide
-      {"v", 3},        {"s.v", 3},              {"`base`.`w`", 4}, {"w", 4},
-      {"x", 5},        {"s1.x", 5},             {"s2.x", 5},  // deux fois le même nom entier
-      {"y", -1},       {"", -1},
+      {"public.t", 0},   {"\"public\".\"t\"", 0},
+      {"t", 0},          {"autre.t", 0},  // une seule table « t »
+      {"u", -1},         {"c.u", -1},
+      {"a.u", 1},        {"[b].[u]", 2},  // deux : le nom entier décide
+      {"v", 3},          {"s.v", 3},
+      {"`base`.`w`", 4}, {"w", 4},
+      {"x", 5},          {"s1.x", 5},
+      {"s2.x", 5},  // deux fois le même nom entier
+      {"y", -1},         {"", -1},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -95,19 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                    .champs = {"T.a", "T.a"},
                    .catalogue = "T(a:1,a:2)"},
         CasGabarit{.nom = "sans_colonne_date", .gabarit = "CREATE TABLE T (a INT, b VARCHAR(10))", .catalogue = ""},
-        CasGabarit{.nom = "trente_colonnes_date", .gabarit = [] {
-                     std::string instr = "CREATE TABLE T (id INT";
-                     for (int i = 1; i <= 30; ++i) instr.append(", d").append(std::to_string(i)).append(" DATE");
-                     return instr + ")";
-                   }(),
-                   .catalogue = [] {
-                     std::string texte = "T(";
-                     for (int i = 1; i <= 30; ++i) {
-                       if (i > 1) texte += ",";
-                       texte.append("d").append(std::to_string(i)).append(":").append(std::to_string(i + 1));
-                     }
-                     return texte + ")";
-                   }()}),
+        CasGabarit{.nom = "trente_colonnes_date",
+                   .gabarit =
+                       [] {
+                         std::string instr = "CREATE TABLE T (id INT";
+                         for (int i = 1; i <= 30; ++i) instr.append(", d").append(std::to_string(i)).append(" DATE");
+                         return instr + ")";
+                       }(),
+                   .catalogue =
+                       [] {
+                         std::string texte = "T(";
+                         for (int i = 1; i <= 30; ++i) {
+                           if (i > 1) texte += ",";
+                           texte.append("d").append(std::to_string(i)).append(":").append(std::to_string(i + 1));
+                         }
+                         return texte + ")";
+                       }()}),
     test::NomDuCas());
 
 // Le script entier : quelles instructions sont des définitions, et si un INSERT y est.
@@ -138,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "create_temporary_et_or_replace",
                    .gabarit = "CREATE TEMPORARY TABLE t (d DATE);\nCREATE OR REPLACE TABLE u (e DATE);\n",
                    .catalogue = "t(d:1); u(e:1)"},
-        CasGabarit{.nom = "create_apres_des_blancs", .gabarit = "  \tcreate table T (a DATE);\n", .catalogue = "T(a:1)"},
+        CasGabarit{
+            .nom = "create_apres_des_blancs", .gabarit = "  \tcreate table T (a DATE);\n", .catalogue = "T(a:1)"},
         CasGabarit{.nom = "create_et_table_separes_par_tabulation",
                    .gabarit = "CREATE\tTABLE\tT\t(a\tDATE);\n",
                    .catalogue = "T(a:1)"},

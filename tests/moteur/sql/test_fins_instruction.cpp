@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "liste_de_colonnes_seule_en_premiere_ligne",
                    .gabarit = "INSERT INTO t (a, d)\nVALUES (1, {{'2004-01-01'|'2004-01-02'}})\n"
                               "INSERT INTO t (a, d) VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
-        CasGabarit{.nom = "virgule_en_fin_de_ligne",
-                   .gabarit = "INSERT INTO t VALUES (1,{{'2004-01-01'|'2004-01-02'}}),\n"
-                              "(2,{{'2004-01-02'|'2004-01-03'}})\nINSERT INTO t VALUES (3, {{'2004-01-03'|'2004-01-04'}})"},
+        CasGabarit{
+            .nom = "virgule_en_fin_de_ligne",
+            .gabarit = "INSERT INTO t VALUES (1,{{'2004-01-01'|'2004-01-02'}}),\n"
+                       "(2,{{'2004-01-02'|'2004-01-03'}})\nINSERT INTO t VALUES (3, {{'2004-01-03'|'2004-01-04'}})"},
         CasGabarit{.nom = "virgule_cachee_derriere_un_commentaire",
                    .gabarit = "INSERT INTO t VALUES (1,{{'2004-01-01'|'2004-01-02'}}), -- l'autre suit\n"
                               "(2, /* l'id */ {{'2004-01-02'|'2004-01-03'}});"},
@@ -105,8 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "parenthese_dans_un_identifiant_cite",
                    .gabarit = "INSERT INTO \"t(\" VALUES ({{'2004-01-01'|'2004-01-02'}})\n"
                               "INSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
-        CasGabarit{.nom = "appels_de_fonction",
-                   .gabarit = "INSERT INTO t VALUES (f(1), g(2,\n3))\nINSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
+        CasGabarit{
+            .nom = "appels_de_fonction",
+            .gabarit =
+                "INSERT INTO t VALUES (f(1), g(2,\n3))\nINSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
         CasGabarit{.nom = "ligne_vide_dans_l_instruction",
                    .gabarit = "INSERT INTO t VALUES (1,\n\n{{'2004-01-01'|'2004-01-02'}})\n"
                               "INSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
@@ -122,10 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "UPDATE d = '2004-01-05', a = (1, '2004-01-06');",
                    .datesValides = true},
         // Chaque rangée reprend les colonnes à la première.
-        CasGabarit{.nom = "rangees_numerotees_chacune",
-                   .gabarit = "INSERT INTO t VALUES (1, {{'2004-01-01'|'2004-01-02'}}), (2, {{'2004-01-02'|'2004-01-03'}}"
-                              ", 'en trop'), ({{3|3}}), (4, {{'2004-01-04'|'2004-01-05'}});",
-                   .datesValides = true}),
+        CasGabarit{
+            .nom = "rangees_numerotees_chacune",
+            .gabarit = "INSERT INTO t VALUES (1, {{'2004-01-01'|'2004-01-02'}}), (2, {{'2004-01-02'|'2004-01-03'}}"
+                       ", 'en trop'), ({{3|3}}), (4, {{'2004-01-04'|'2004-01-05'}});",
+            .datesValides = true}),
     test::NomDuCas());
 
 // ---------------------------------------------------------------------------------------------
@@ -185,9 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "CREATE TABLE a (d DATE); CREATE TABLE b (e DATE);\n"
                               "INSERT INTO a VALUES ({{'2004-01-01'|'2004-01-02'}}); CREATE TABLE c (f DATE);",
                    .catalogue = "a(d:1); b(e:1); c(f:1)"},
-        CasGabarit{.nom = "autre_instruction_finit_a_sa_ligne",
-                   .gabarit = "DROP TABLE IF EXISTS t\nCREATE TABLE t (d DATE)\nALTER TABLE t (\nCREATE TABLE u (e DATE)",
-                   .catalogue = "t(d:1); u(e:1)"}),
+        CasGabarit{
+            .nom = "autre_instruction_finit_a_sa_ligne",
+            .gabarit = "DROP TABLE IF EXISTS t\nCREATE TABLE t (d DATE)\nALTER TABLE t (\nCREATE TABLE u (e DATE)",
+            .catalogue = "t(d:1); u(e:1)"}),
     test::NomDuCas());
 
 // ---------------------------------------------------------------------------------------------
@@ -231,15 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Le réglage tient jusqu'à l'instruction qui le change, INSERT compris.
 TEST(Dialecte, LeReglageTientJusquALInstructionQuiLeChange) {
-  test::VerifierGabarit(CasGabarit{
-      .nom = "suite_de_reglages",
-      .gabarit = "CREATE TABLE t (c TEXT, d DATE);\n"
-                 "SET standard_conforming_strings = on;\nSET client_min_messages = warning;\n"
-                 "INSERT INTO t VALUES ('C:\\', {{'2004-01-31'|'2004-02-01'}});\n"
-                 "SET standard_conforming_strings = off;\n"
-                 "INSERT INTO t VALUES ('C:\\\\', {{'2004-01-31'|'2004-02-01'}});\n"
-                 "INSERT INTO t VALUES ('l\\'a', {{'2004-01-31'|'2004-02-01'}});",
-      .datesValides = true});
+  test::VerifierGabarit(CasGabarit{.nom = "suite_de_reglages",
+                                   .gabarit =
+                                       "CREATE TABLE t (c TEXT, d DATE);\n"
+                                       "SET standard_conforming_strings = on;\nSET client_min_messages = warning;\n"
+                                       "INSERT INTO t VALUES ('C:\\', {{'2004-01-31'|'2004-02-01'}});\n"
+                                       "SET standard_conforming_strings = off;\n"
+                                       "INSERT INTO t VALUES ('C:\\\\', {{'2004-01-31'|'2004-02-01'}});\n"
+                                       "INSERT INTO t VALUES ('l\\'a', {{'2004-01-31'|'2004-02-01'}});",
+                                   .datesValides = true});
 }
 
 }  // namespace

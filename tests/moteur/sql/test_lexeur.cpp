@@ -43,17 +43,28 @@ std::string Montrer(std::string_view octets) {
 
 const char* NomGenre(TypeJeton type) {
   switch (type) {
-    case TypeJeton::mot: return "mot";
-    case TypeJeton::chaine: return "chaîne";
-    case TypeJeton::cite: return "cité";
-    case TypeJeton::crochet: return "crochet";
-    case TypeJeton::commentaire: return "commentaire";
-    case TypeJeton::ponctuation: return "ponctuation";
-    case TypeJeton::finLigne: return "finLigne";
-    case TypeJeton::champ: return "champ";
-    case TypeJeton::finCopie: return "finCopie";
-    case TypeJeton::finTexte: return "finTexte";
-    case TypeJeton::attente: return "attente";
+    case TypeJeton::mot:
+      return "mot";
+    case TypeJeton::chaine:
+      return "chaîne";
+    case TypeJeton::cite:
+      return "cité";
+    case TypeJeton::crochet:
+      return "crochet";
+    case TypeJeton::commentaire:
+      return "commentaire";
+    case TypeJeton::ponctuation:
+      return "ponctuation";
+    case TypeJeton::finLigne:
+      return "finLigne";
+    case TypeJeton::champ:
+      return "champ";
+    case TypeJeton::finCopie:
+      return "finCopie";
+    case TypeJeton::finTexte:
+      return "finTexte";
+    case TypeJeton::attente:
+      return "attente";
   }
   return "?";
 }
@@ -256,10 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "a -- b 'c\nd",
                   {"mot a", "commentaire -- b 'c", "finLigne", "mot d@2", "finTexte@2"},
                   "a -- b 'c\r\nd\r\n"},
-        CasLexeur{"commentaire_de_ligne_en_fin_de_texte",
-                  "a --b",
-                  {"mot a", "commentaire --b", "finTexte"},
-                  "a --b\r\n"},
+        CasLexeur{
+            "commentaire_de_ligne_en_fin_de_texte", "a --b", {"mot a", "commentaire --b", "finTexte"}, "a --b\r\n"},
         CasLexeur{"commentaire_de_ligne_cr_ecarte",
                   "a -- b\rc\r\nd",
                   {"mot a", "commentaire -- b\\rc\\r", "finLigne", "mot d@2", "finTexte@2"},
@@ -284,51 +293,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Lignes, Lexeur_,
-    testing::Values(
-        CasLexeur{"lf_et_cr_lf_finissent_une_ligne",
-                  "a\n\nb\r\nc",
-                  {"mot a", "finLigne", "finLigne@2", "mot b@3", "finLigne@3", "mot c@4", "finTexte@4"},
-                  "a\r\n\r\nb\r\nc\r\n"},
-        CasLexeur{"cr_seul_ecarte", "a\rb\r\r\n", {"mot a", "mot b", "finLigne", "finTexte@2"}, "ab\r\n"},
-        CasLexeur{"texte_vide", "", {"finTexte"}, ""},
-        CasLexeur{"une_fin_de_ligne_seule", "\n", {"finLigne", "finTexte@2"}, "\r\n"},
-        CasLexeur{"ctrl_z_en_tete_de_ligne_finit_le_texte",
-                  "a\n\x1a b\nc",
-                  {"mot a", "finLigne", "finTexte@2"},
-                  "a\r\n"},
-        CasLexeur{"ctrl_z_apres_des_cr_en_tete_de_ligne",
-                  "a\n\r\r\x1a"
-                  "b\n",
-                  {"mot a", "finLigne", "finTexte@2"},
-                  "a\r\n"},
-        CasLexeur{"ctrl_z_en_tete_du_texte", "\x1a"
-                                             "abc",
-                  {"finTexte"}, ""},
-        CasLexeur{"ctrl_z_ailleurs_est_un_blanc",
-                  "a\x1a b",
-                  {"mot a", "mot b", "finTexte"},
-                  "a\x1a b\r\n"},
-        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine",
-                  "'a\n\x1a"
-                  "b'",
-                  {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                  "'a\r\n"},
-        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine_brute",
-                  "'a\n\x1a"
-                  "b'",
-                  {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                  "'a\r\n",
-                  true,
-                  true},
-        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_un_commentaire",
-                  "/* a\r\n\x1a */",
-                  {"commentaire /* a\\r\\n (ouvert)", "finTexte@2"},
-                  "/* a\r\n"}),
+    testing::Values(CasLexeur{"lf_et_cr_lf_finissent_une_ligne",
+                              "a\n\nb\r\nc",
+                              {"mot a", "finLigne", "finLigne@2", "mot b@3", "finLigne@3", "mot c@4", "finTexte@4"},
+                              "a\r\n\r\nb\r\nc\r\n"},
+                    CasLexeur{"cr_seul_ecarte", "a\rb\r\r\n", {"mot a", "mot b", "finLigne", "finTexte@2"}, "ab\r\n"},
+                    CasLexeur{"texte_vide", "", {"finTexte"}, ""},
+                    CasLexeur{"une_fin_de_ligne_seule", "\n", {"finLigne", "finTexte@2"}, "\r\n"},
+                    CasLexeur{"ctrl_z_en_tete_de_ligne_finit_le_texte",
+                              "a\n\x1a b\nc",
+                              {"mot a", "finLigne", "finTexte@2"},
+                              "a\r\n"},
+                    CasLexeur{"ctrl_z_apres_des_cr_en_tete_de_ligne",
+                              "a\n\r\r\x1a"
+                              "b\n",
+                              {"mot a", "finLigne", "finTexte@2"},
+                              "a\r\n"},
+                    CasLexeur{"ctrl_z_en_tete_du_texte",
+                              "\x1a"
+                              "abc",
+                              {"finTexte"},
+                              ""},
+                    CasLexeur{"ctrl_z_ailleurs_est_un_blanc", "a\x1a b", {"mot a", "mot b", "finTexte"}, "a\x1a b\r\n"},
+                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine",
+                              "'a\n\x1a"
+                              "b'",
+                              {"chaîne 'a\\n (ouvert)", "finTexte@2"},
+                              "'a\r\n"},
+                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine_brute",
+                              "'a\n\x1a"
+                              "b'",
+                              {"chaîne 'a\\n (ouvert)", "finTexte@2"},
+                              "'a\r\n",
+                              true,
+                              true},
+                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_un_commentaire",
+                              "/* a\r\n\x1a */",
+                              {"commentaire /* a\\r\\n (ouvert)", "finTexte@2"},
+                              "/* a\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 const std::string enteteCopie = "COPY t FROM stdin;\n";
-const std::vector<std::string> jetonsEnteteCopie = {"mot COPY", "mot t", "mot FROM", "mot stdin", "ponctuation ;",
-                                                    "finLigne"};
+const std::vector<std::string> jetonsEnteteCopie = {"mot COPY",  "mot t",         "mot FROM",
+                                                    "mot stdin", "ponctuation ;", "finLigne"};
 
 std::vector<std::string> ApresEntete(std::vector<std::string> suite) {
   std::vector<std::string> jetons = jetonsEnteteCopie;
@@ -339,66 +346,34 @@ std::vector<std::string> ApresEntete(std::vector<std::string> suite) {
 INSTANTIATE_TEST_SUITE_P(
     Copie, Lexeur_,
     testing::Values(
-        CasLexeur{"champs_fin_du_bloc_et_retour_au_sql",
-                  enteteCopie + "1\t2004-01-01 10:00\t\\N\n\\.\nSELECT 'a\tb';",
+        CasLexeur{"champs_fin_du_bloc_et_retour_au_sql", enteteCopie + "1\t2004-01-01 10:00\t\\N\n\\.\nSELECT 'a\tb';",
                   ApresEntete({"champ 1 ⇥@2", "champ 2004-01-01 10:00 ⇥@2", "champ \\N@2", "finLigne@2", "finCopie@3",
                                "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "ponctuation ;@4", "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n",
-                  true,
-                  false,
-                  true},
-        CasLexeur{"champs_vides",
-                  enteteCopie + "\t\tx\n\\.",
+                  "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n", true, false, true},
+        CasLexeur{"champs_vides", enteteCopie + "\t\tx\n\\.",
                   ApresEntete({"champ  ⇥@2", "champ  ⇥@2", "champ x@2", "finLigne@2", "finCopie@3", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\n\t\tx\r\n\\.\r\n",
-                  true,
-                  false,
-                  true},
-        CasLexeur{"quotes_et_commentaires_ordinaires_dans_les_donnees",
-                  enteteCopie + "'a\t--b\t/*c\n\\.\n",
-                  ApresEntete({"champ 'a ⇥@2", "champ --b ⇥@2", "champ /*c@2", "finLigne@2", "finCopie@3",
-                               "finLigne@3", "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n'a\t--b\t/*c\r\n\\.\r\n",
-                  true,
-                  false,
-                  true},
-        CasLexeur{"lignes_cr_lf",
-                  "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n",
+                  "COPY t FROM stdin;\r\n\t\tx\r\n\\.\r\n", true, false, true},
+        CasLexeur{"quotes_et_commentaires_ordinaires_dans_les_donnees", enteteCopie + "'a\t--b\t/*c\n\\.\n",
+                  ApresEntete({"champ 'a ⇥@2", "champ --b ⇥@2", "champ /*c@2", "finLigne@2", "finCopie@3", "finLigne@3",
+                               "finTexte@4"}),
+                  "COPY t FROM stdin;\r\n'a\t--b\t/*c\r\n\\.\r\n", true, false, true},
+        CasLexeur{"lignes_cr_lf", "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n",
                   ApresEntete({"champ 1 ⇥@2", "champ 2@2", "finLigne@2", "finCopie@3", "finLigne@3", "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n",
-                  true,
-                  false,
-                  true},
+                  "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n", true, false, true},
         // Le CR seul reste dans le texte du champ, mais sort écarté comme tout CR hors chaîne.
-        CasLexeur{"cr_seul_dans_un_champ",
-                  enteteCopie + "a\rb\tc\n",
+        CasLexeur{"cr_seul_dans_un_champ", enteteCopie + "a\rb\tc\n",
                   ApresEntete({"champ a\\rb ⇥@2", "champ c@2", "finLigne@2", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\nab\tc\r\n",
-                  true,
-                  false,
-                  true},
-        CasLexeur{"bloc_jamais_fini",
-                  enteteCopie + "1\t2\n\\.x\n3",
+                  "COPY t FROM stdin;\r\nab\tc\r\n", true, false, true},
+        CasLexeur{"bloc_jamais_fini", enteteCopie + "1\t2\n\\.x\n3",
                   ApresEntete({"champ 1 ⇥@2", "champ 2@2", "finLigne@2", "champ \\.x@3", "finLigne@3", "champ 3@4",
                                "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2\r\n\\.x\r\n3\r\n",
-                  true,
-                  false,
+                  "COPY t FROM stdin;\r\n1\t2\r\n\\.x\r\n3\r\n", true, false, true},
+        CasLexeur{"ctrl_z_en_tete_d_une_ligne_de_donnees", enteteCopie + "1\n\x1a\n2\n",
+                  ApresEntete({"champ 1@2", "finLigne@2", "finTexte@3"}), "COPY t FROM stdin;\r\n1\r\n", true, false,
                   true},
-        CasLexeur{"ctrl_z_en_tete_d_une_ligne_de_donnees",
-                  enteteCopie + "1\n\x1a\n2\n",
-                  ApresEntete({"champ 1@2", "finLigne@2", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\n1\r\n",
-                  true,
-                  false,
-                  true},
-        CasLexeur{"fin_du_bloc_en_fin_de_texte",
-                  enteteCopie + "1\n\\.",
+        CasLexeur{"fin_du_bloc_en_fin_de_texte", enteteCopie + "1\n\\.",
                   ApresEntete({"champ 1@2", "finLigne@2", "finCopie@3", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\n1\r\n\\.\r\n",
-                  true,
-                  false,
-                  true}),
+                  "COPY t FROM stdin;\r\n1\r\n\\.\r\n", true, false, true}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // « colle » : rien entre un jeton et le précédent ; c'est ce qui fait un nom de « public.t ».

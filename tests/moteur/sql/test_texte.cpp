@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Texte, SauterBlancsDonneLaPositionDuPremierNonBlanc) {
-  EXPECT_EQ(SauterBlancs(" \t\x1f" "ab c", 0), 3u);
+  EXPECT_EQ(SauterBlancs(" \t\x1f"
+                         "ab c",
+                         0),
+            3u);
   EXPECT_EQ(SauterBlancs("ab c", 2), 3u);
   EXPECT_EQ(SauterBlancs("ab  ", 2), 4u);
   EXPECT_EQ(SauterBlancs("", 0), 0u);
