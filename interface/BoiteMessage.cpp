@@ -37,8 +37,7 @@ std::unique_ptr<QMessageBox> BoiteMessage::Construire(Genre genre, const QString
 
 void BoiteMessage::Montrer(Genre genre, const QString& texte, QWidget* parent, const Complements& complements) {
   if (intercepteur()) {
-    intercepteur()(
-        Affichage{genre, QStringLiteral("Morvelle"), texte, complements.informatif, complements.details});
+    intercepteur()(Affichage{genre, QStringLiteral("Morvelle"), texte, complements.informatif, complements.details});
     return;
   }
   Construire(genre, texte, parent, complements)->exec();

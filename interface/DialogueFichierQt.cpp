@@ -25,6 +25,18 @@ QString DialogueFichierQt::FiltreQt(const Filtre& filtre) const {
   return filtre.libelle + QStringLiteral(" (") + filtre.motifs + QLatin1Char(')');
 }
 
+QString DialogueFichierQt::SuffixePour(const QString& filtreQt) const {
+  for (const Filtre& filtre : filtres_) {
+    if (filtreQt != FiltreQt(filtre) && filtreQt != filtre.libelle) continue;
+    const QStringList motifs = filtre.motifs.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (motifs.size() != 1 || !motifs.first().startsWith(QLatin1String("*."))) break;
+    const QString extension = motifs.first().mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))) break;
+    return extension;
+  }
+  return suffixeDefaut_;
+}
+
 std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   std::unique_ptr<QFileDialog> dialogue = std::make_unique<DialogueFichiersElargi>(parent_.data(), titre_);
   dialogue->setOption(QFileDialog::DontUseNativeDialog);
@@ -33,7 +45,6 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   dialogue->setOption(QFileDialog::DontConfirmOverwrite);
   dialogue->setFileMode(QFileDialog::AnyFile);
   dialogue->setAcceptMode(mode_ == Mode::ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  if (!suffixeDefaut_.isEmpty()) dialogue->setDefaultSuffix(suffixeDefaut_);
 
   QStringList filtresQt;
   QString filtreChoisi;
@@ -43,6 +54,12 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   }
   dialogue->setNameFilters(filtresQt);
   if (!filtreChoisi.isEmpty()) dialogue->selectNameFilter(filtreChoisi);
+  if (!suffixeDefaut_.isEmpty()) {
+    dialogue->setDefaultSuffix(SuffixePour(dialogue->selectedNameFilter()));
+    QFileDialog* qt = dialogue.get();
+    QObject::connect(qt, &QFileDialog::filterSelected, qt,
+                     [this, qt](const QString& filtre) { qt->setDefaultSuffix(SuffixePour(filtre)); });
+  }
   if (!nom_.isEmpty()) dialogue->selectFile(nom_);
 
   if (auto* zoneNom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) zoneNom->setFocus();

@@ -21,7 +21,9 @@ class DialogueFichierQt : public DialogueFichier {
     QString motifs;   // séparés par des blancs, « * » pour tous les fichiers
   };
 
-  // `suffixeDefaut` (sans point) s'ajoute à un nom saisi sans extension.
+  // `suffixeDefaut` (sans point) s'ajoute à un nom saisi sans extension, sauf quand le type
+  // choisi n'en montre qu'une : c'est alors la sienne (« sortie » sous le type *.sql.gz donne
+  // sortie.sql.gz). Un nom qui a déjà un point reste tel quel.
   DialogueFichierQt(QWidget* parent, Mode mode, QList<Filtre> filtres, QString suffixeDefaut = {});
 
   void FixerTitre(const QString& titre) override { titre_ = titre; }
@@ -38,6 +40,7 @@ class DialogueFichierQt : public DialogueFichier {
 
  private:
   QString FiltreQt(const Filtre& filtre) const;
+  QString SuffixePour(const QString& filtreQt) const;
 
   QPointer<QWidget> parent_;
   Mode mode_;

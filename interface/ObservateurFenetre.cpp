@@ -60,8 +60,7 @@ bool ObservateurFenetre::SurBoutonArret(QObject* objet, const QMouseEvent& clic)
   QWidget* cible = qobject_cast<QWidget*>(objet);
   // Venu du système, le clic va d'abord à la fenêtre de premier niveau, avant d'atteindre le
   // contrôle sous le pointeur : il y est écarté, et le contrôle se cherche à sa position.
-  if (cible == nullptr && objet == fenetre_.windowHandle())
-    cible = fenetre_.childAt(clic.position().toPoint());
+  if (cible == nullptr && objet == fenetre_.windowHandle()) cible = fenetre_.childAt(clic.position().toPoint());
   return cible != nullptr && (cible == arret_ || arret_->isAncestorOf(cible));
 }
 

@@ -233,9 +233,8 @@ void TFPrinc::CreerControles() {
   // Créé après les contrôles, enfant de la fenêtre : il leur survit à la destruction.
   auto* style = new StyleCases;
   style->setParent(this);
-  for (QAbstractButton* bouton : std::initializer_list<QAbstractButton*>{rdPlus, rdMoins, rdJour, rdMois, rdAn, rdAmj,
-                                                                         rdJma, chkConserve, chkMillesime,
-                                                                         chkHorodatage})
+  for (QAbstractButton* bouton : std::initializer_list<QAbstractButton*>{
+           rdPlus, rdMoins, rdJour, rdMois, rdAn, rdAmj, rdJma, chkConserve, chkMillesime, chkHorodatage})
     bouton->setStyle(style);
 }
 
@@ -243,8 +242,9 @@ void TFPrinc::FixerOrdreTabulation() {
   // Ordre des enfants de chaque parent mis bout à bout : la fenêtre, puis pnChamps et gbDecale
   // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien ; la case des TIMESTAMP suit
   // le bouton dont elle règle la lecture.
-  ordreTabulation_ = {btSelectCrea, chkHorodatage, lesCh,        lesDt, rdPlus, rdMoins,   edNombre,   rdJour, rdMois,
-                      rdAn,         chkConserve,   btMajDate,    chkMillesime, rdAmj,  rdJma,     btQuitter, btFicSortie};
+  ordreTabulation_ = {btSelectCrea, chkHorodatage, lesCh,  lesDt,     rdPlus,      rdMoins,
+                      edNombre,     rdJour,        rdMois, rdAn,      chkConserve, btMajDate,
+                      chkMillesime, rdAmj,         rdJma,  btQuitter, btFicSortie};
   for (std::size_t i = 1; i < ordreTabulation_.size(); ++i) setTabOrder(ordreTabulation_[i - 1], ordreTabulation_[i]);
 }
 
@@ -488,9 +488,8 @@ void TFPrinc::LireScript(const QString& creation) {
       return;
     }
     inserts = opd->nomFichier();
-    AppelerMoteur(inserts, [&](Observateur& observateur) {
-      moteur_.ReleverDates(CheminFichier(inserts), dates, observateur);
-    });
+    AppelerMoteur(inserts,
+                  [&](Observateur& observateur) { moteur_.ReleverDates(CheminFichier(inserts), dates, observateur); });
   }
   MontrerIntervalles();
   scriptCharge_ = creation;

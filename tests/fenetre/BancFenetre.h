@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,65 @@ class BancFenetre {
     return textes;
   }
 
+  // Joue une suite d'actions : « opd:nom » et « svd:nom » préparent la réponse du dialogue
+  // (« - » abandonne), « clic:bouton » clique, « champ:k » et « ctrl:k » cliquent l'entrée k de
+  // lesCh, sans ou avec Ctrl, « nombre:N » tape N dans la zone du nombre.
+  bool Jouer(const QStringList& actions) const {
+    for (const QString& action : actions) {
+      const QString genre = action.section(QLatin1Char(':'), 0, 0);
+      const QString argument = action.section(QLatin1Char(':'), 1);
+      if (genre == QLatin1String("opd") || genre == QLatin1String("svd")) {
+        auto* dialogue = genre == QLatin1String("opd") ? opd : svd;
+        if (argument == QLatin1String("-"))
+          dialogue->Abandonner();
+        else
+          dialogue->Accepter(Chemin(argument));
+      } else if (genre == QLatin1String("clic")) {
+        if (!Cliquer(argument.toLatin1().constData())) return false;
+      } else if (genre == QLatin1String("champ") || genre == QLatin1String("ctrl")) {
+        const Qt::KeyboardModifiers touches = genre == QLatin1String("ctrl") ? Qt::ControlModifier : Qt::NoModifier;
+        if (!CliquerChamp(argument.toInt(), touches)) return false;
+      } else if (genre == QLatin1String("nombre")) {
+        if (!Visible("edNombre")) return false;
+        TaperNombre(argument);
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Les scripts que les suites d'actions nomment.
+  void EcrireScripts() const;
+
+  // Le script de l'exemple lu, son premier champ choisi, la sortie nommée, puis `actions`.
+  static QStringList Prete(QStringList actions = {}) {
+    return QStringList{"opd:commandes.sql", "clic:btSelectCrea", "champ:0", "svd:sortie.txt", "clic:btFicSortie"} +
+           actions;
+  }
+
+  // Ce que l'utilisateur voit de la fenêtre, une ligne par élément, pour comparer deux moments :
+  // listes et choix, contrôles montrés, ligne d'état, titre, réglages.
+  QStringList Photo() const {
+    QStringList photo;
+    auto* lesCh = Trouver<QListWidget>("lesCh");
+    for (int i = 0; i < lesCh->count(); ++i)
+      photo
+          << QStringLiteral("lesCh %1%2").arg(lesCh->item(i)->text(), lesCh->item(i)->isSelected() ? " [choisi]" : "");
+    photo << QStringLiteral("lesCh défilée à %1").arg(lesCh->verticalScrollBar()->value());
+    for (const QString& texte : Entrees("lesDt")) photo << QStringLiteral("lesDt ") + texte;
+    for (const char* nom : {"pnChamps", "btFicSortie", "btMajDate", "gbDecale", "barreLecture"})
+      photo << QString::fromLatin1(nom) + (Trouver(nom)->isHidden() ? " caché" : " montré");
+    for (const char* nom : {"btSelectCrea", "btFicSortie", "btMajDate", "btQuitter"})
+      if (!Trouver(nom)->isEnabled()) photo << QString::fromLatin1(nom) + " grisé";
+    photo << QStringLiteral("état ") + Etat() << QStringLiteral("titre ") + fenetre->windowTitle();
+    for (const char* nom : {"rdAmj", "rdJma", "chkMillesime", "chkHorodatage", "rdPlus", "rdMoins", "rdJour", "rdMois",
+                            "rdAn", "chkConserve"})
+      if (Trouver<QAbstractButton>(nom)->isChecked()) photo << QString::fromLatin1(nom) + " coché";
+    photo << QStringLiteral("edNombre ") + Trouver<QLineEdit>("edNombre")->text();
+    return photo;
+  }
+
   // Tous les dialogues ont eu la réponse préparée, et aucun n'est venu en plus.
   bool DialoguesJoues() const {
     return opd->nbInattendus == 0 && svd->nbInattendus == 0 && opd->nbReponsesRestantes() == 0 &&
@@ -140,5 +200,12 @@ inline const QByteArray scriptInserts =
 
 // Chaque ligne finit par CR LF en sortie.
 inline QByteArray EnCrLf(QByteArray texte) { return texte.replace("\n", "\r\n"); }
+
+inline void BancFenetre::EcrireScripts() const {
+  Ecrire(QStringLiteral("commandes.sql"), scriptCommandes);
+  Ecrire(QStringLiteral("sansDate.sql"), scriptSansDate);
+  Ecrire(QStringLiteral("creationSeule.sql"), scriptCreationSeule);
+  Ecrire(QStringLiteral("inserts.sql"), scriptInserts);
+}
 
 }  // namespace morvelle::test

@@ -161,10 +161,9 @@ class TestControles : public QObject {
   // laisse.
   void libellesEntiers_data() {
     QTest::addColumn<QString>("nom");
-    for (const char* nom :
-         {"btSelectCrea", "btMajDate", "btQuitter", "btFicSortie", "gbDecale", "gbFormat", "Label1", "Label2", "Label3",
-          "rdPlus", "rdMoins", "chkConserve", "rdJour", "rdMois", "rdAn", "chkMillesime", "rdAmj", "rdJma",
-          "chkHorodatage"})
+    for (const char* nom : {"btSelectCrea", "btMajDate", "btQuitter", "btFicSortie", "gbDecale", "gbFormat", "Label1",
+                            "Label2", "Label3", "rdPlus", "rdMoins", "chkConserve", "rdJour", "rdMois", "rdAn",
+                            "chkMillesime", "rdAmj", "rdJma", "chkHorodatage"})
       QTest::newRow(nom) << QString::fromLatin1(nom);
   }
 
@@ -193,6 +192,21 @@ class TestControles : public QObject {
     QVERIFY2(largeurTexte <= place.width(),
              qPrintable(QStringLiteral("%1 px pour %2 px").arg(largeurTexte).arg(place.width())));
     QVERIFY2(mesures.tightBoundingRect(texte).height() <= controle->height(), qPrintable(texte));
+  }
+
+  // Tout montré, aucun contrôle de la fenêtre n'en recouvre un autre.
+  void aucunChevauchement() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QVERIFY(MontrerTout(banc));
+    QList<QWidget*> controles;
+    for (QWidget* controle : banc.Trouver("zoneClient")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (controle->isVisible()) controles << controle;
+    QVERIFY(controles.size() >= 8);
+    for (qsizetype i = 0; i < controles.size(); ++i)
+      for (qsizetype j = i + 1; j < controles.size(); ++j)
+        QVERIFY2(!controles[i]->geometry().intersects(controles[j]->geometry()),
+                 qPrintable(controles[i]->objectName() + QStringLiteral(" / ") + controles[j]->objectName()));
   }
 
   void groupesRadio_data() {
@@ -238,9 +252,9 @@ class TestControles : public QObject {
     QTest::newRow("au départ") << false << false << QStringList{}
                                << QStringList{"chkHorodatage", "chkMillesime", "rdAmj", "btQuitter", "btSelectCrea"};
     QTest::newRow("tout montré") << false << true << QStringList{}
-                                 << QStringList{"chkHorodatage", "lesCh",     "rdPlus",       "edNombre",
-                                                "rdJour",        "chkConserve", "btMajDate",  "chkMillesime",
-                                                "rdAmj",         "btQuitter", "btFicSortie", "btSelectCrea"};
+                                 << QStringList{"chkHorodatage", "lesCh",       "rdPlus",      "edNombre",
+                                                "rdJour",        "chkConserve", "btMajDate",   "chkMillesime",
+                                                "rdAmj",         "btQuitter",   "btFicSortie", "btSelectCrea"};
     QTest::newRow("tout montré, à rebours")
         << true << true << QStringList{}
         << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",     "chkConserve",
@@ -372,27 +386,49 @@ class TestControles : public QObject {
     QTest::addColumn<BoiteMessage::Genre>("genre");
     QTest::addColumn<QMessageBox::Icon>("icone");
     QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("informatif");
+    QTest::addColumn<QString>("details");
     const QString court = QStringLiteral("Fichier introuvable.");
     // Assez long pour que la boîte passe le texte à la ligne en se montrant, et change de taille.
     const QString long_ =
         QString::fromUtf8("Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites");
-    QTest::newRow("compte rendu") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << court;
-    QTest::newRow("erreur") << BoiteMessage::Genre::erreur << QMessageBox::Critical << court;
-    QTest::newRow("compte rendu long") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << long_;
-    QTest::newRow("erreur longue") << BoiteMessage::Genre::erreur << QMessageBox::Critical << long_;
+    QTest::newRow("compte rendu") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << court << ""
+                                  << "";
+    QTest::newRow("erreur") << BoiteMessage::Genre::erreur << QMessageBox::Critical << court << ""
+                            << "";
+    QTest::newRow("compte rendu long") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << long_ << ""
+                                       << "";
+    QTest::newRow("erreur longue") << BoiteMessage::Genre::erreur << QMessageBox::Critical << long_ << ""
+                                   << "";
+    // Un nom de fichier qui ressemble à du texte enrichi s'affiche tel quel.
+    QTest::newRow("erreur et son fichier")
+        << BoiteMessage::Genre::erreur << QMessageBox::Critical << court << "/tmp/<b>gras</b> & co.sql"
+        << "";
+    QTest::newRow("compte rendu détaillé") << BoiteMessage::Genre::rapport << QMessageBox::NoIcon << long_ << ""
+                                           << QString::fromUtf8("ligne 2\tT.d\t'2004-02-30'\nligne 3\tT.d\t'<b>'");
   }
 
   // Centrée sur l'écran à la taille qu'elle a une fois montrée.
   void boites() {
     QFETCH(BoiteMessage::Genre, genre);
     QFETCH(QString, texte);
+    QFETCH(QString, informatif);
+    QFETCH(QString, details);
     QWidget parent;
-    auto boite = BoiteMessage::Construire(genre, texte, &parent);
+    auto boite = BoiteMessage::Construire(genre, texte, &parent, {informatif, details});
     QTEST(boite->icon(), "icone");
     QCOMPARE(boite->windowTitle(), QStringLiteral("Morvelle"));
     QCOMPARE(boite->text(), texte);
-    QCOMPARE(boite->buttons().size(), 1);
-    QCOMPARE(boite->standardButton(boite->buttons().first()), QMessageBox::Ok);
+    QCOMPARE(boite->informativeText(), informatif);
+    QCOMPARE(boite->detailedText(), details);
+    // « OK » seul, et le bouton des détails quand il y en a.
+    QCOMPARE(boite->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(boite->buttons().size(), details.isEmpty() ? 1 : 2);
+    if (!informatif.isEmpty()) {
+      auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+      QVERIFY(etiquette != nullptr);
+      QCOMPARE(etiquette->textFormat(), Qt::PlainText);
+    }
     boite->show();
     QVERIFY(QTest::qWaitForWindowExposed(boite.get()));
     const QPoint ecart = boite->frameGeometry().center() - boite->screen()->availableGeometry().center();

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <zlib.h>
+#include <zstd.h>
+
 #include "BancFenetre.h"
 
 using morvelle::BoiteMessage;
@@ -23,6 +26,7 @@ namespace {
 const QString selectionCrea = QString::fromUtf8("Sélectionner le fichier contenant les 'Create'");
 const QString analyseCreate = QString::fromUtf8("Analyse des 'Create'");
 const QString aucunChampDate = QString::fromUtf8("Ce script ne contient pas de champ de type \"date\"...");
+const QString finAnalyseScript = QString::fromUtf8("Fin d'analyse du script");
 const QString finAnalyseDates = QString::fromUtf8("Fin d'analyse des dates");
 const QString choixChamps = QString::fromUtf8("Sélectionnez un ou plusieurs champs");
 const QString saisieSortie = QString::fromUtf8("Saisir le nom du script de sortie");
@@ -37,48 +41,69 @@ const QString intervalleVide = QStringLiteral("  -----------------");
 // Marque, dans les tables, le nom complet du fichier de sortie.
 const QString nomSortie = QStringLiteral("<sortie>");
 
+// Les formats compressés par leurs bibliothèques mêmes, pas par le moteur.
+QByteArray Compresser(const QString& nom, const QByteArray& texte) {
+  if (nom.endsWith(QLatin1String(".gz"))) {
+    z_stream flux{};
+    if (deflateInit2(&flux, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    QByteArray sortie(static_cast<qsizetype>(deflateBound(&flux, static_cast<uLong>(texte.size()))), '\0');
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texte.constData()));
+    flux.avail_in = static_cast<uInt>(texte.size());
+    flux.next_out = reinterpret_cast<Bytef*>(sortie.data());
+    flux.avail_out = static_cast<uInt>(sortie.size());
+    const int fin = deflate(&flux, Z_FINISH);
+    sortie.resize(static_cast<qsizetype>(flux.total_out));
+    deflateEnd(&flux);
+    return fin == Z_STREAM_END ? sortie : QByteArray();
+  }
+  if (nom.endsWith(QLatin1String(".zst"))) {
+    QByteArray sortie(static_cast<qsizetype>(ZSTD_compressBound(static_cast<std::size_t>(texte.size()))), '\0');
+    const std::size_t n = ZSTD_compress(sortie.data(), static_cast<std::size_t>(sortie.size()), texte.constData(),
+                                        static_cast<std::size_t>(texte.size()), 3);
+    if (ZSTD_isError(n)) return {};
+    sortie.resize(static_cast<qsizetype>(n));
+    return sortie;
+  }
+  return texte;
+}
+
+QByteArray Decompresser(const QString& nom, const QByteArray& octets) {
+  QByteArray texte;
+  char tampon[4096];
+  if (nom.endsWith(QLatin1String(".gz"))) {
+    z_stream flux{};
+    if (inflateInit2(&flux, 15 + 16) != Z_OK) return "<illisible>";
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.constData()));
+    flux.avail_in = static_cast<uInt>(octets.size());
+    int etat = Z_OK;
+    while (etat == Z_OK) {
+      flux.next_out = reinterpret_cast<Bytef*>(tampon);
+      flux.avail_out = sizeof tampon;
+      etat = inflate(&flux, Z_NO_FLUSH);
+      texte.append(tampon, static_cast<qsizetype>(sizeof tampon - flux.avail_out));
+    }
+    inflateEnd(&flux);
+    return etat == Z_STREAM_END ? texte : QByteArray("<illisible>");
+  }
+  if (nom.endsWith(QLatin1String(".zst"))) {
+    ZSTD_DStream* flux = ZSTD_createDStream();
+    ZSTD_inBuffer entree{octets.constData(), static_cast<std::size_t>(octets.size()), 0};
+    std::size_t reste = 1;
+    while (entree.pos < entree.size && !ZSTD_isError(reste)) {
+      ZSTD_outBuffer sortie{tampon, sizeof tampon, 0};
+      reste = ZSTD_decompressStream(flux, &sortie, &entree);
+      texte.append(tampon, static_cast<qsizetype>(sortie.pos));
+    }
+    ZSTD_freeDStream(flux);
+    return reste == 0 ? texte : QByteArray("<illisible>");
+  }
+  return octets;
+}
+
 }  // namespace
 
 class TestDeroulement : public QObject {
   Q_OBJECT
-
- private:
-  // Joue une suite d'actions : « opd:nom » et « svd:nom » préparent la réponse du dialogue
-  // (« - » abandonne), « clic:bouton » clique, « champ:k » et « ctrl:k » cliquent l'entrée k de
-  // lesCh, sans ou avec Ctrl.
-  static bool Jouer(BancFenetre& banc, const QStringList& actions) {
-    for (const QString& action : actions) {
-      const QString genre = action.section(QLatin1Char(':'), 0, 0);
-      const QString argument = action.section(QLatin1Char(':'), 1);
-      if (genre == QLatin1String("opd") || genre == QLatin1String("svd")) {
-        auto* dialogue = genre == QLatin1String("opd") ? banc.opd : banc.svd;
-        if (argument == QLatin1String("-"))
-          dialogue->Abandonner();
-        else
-          dialogue->Accepter(banc.Chemin(argument));
-      } else if (genre == QLatin1String("clic")) {
-        if (!banc.Cliquer(argument.toLatin1().constData())) return false;
-      } else if (genre == QLatin1String("champ") || genre == QLatin1String("ctrl")) {
-        const Qt::KeyboardModifiers touches = genre == QLatin1String("ctrl") ? Qt::ControlModifier : Qt::NoModifier;
-        if (!banc.CliquerChamp(argument.toInt(), touches)) return false;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  }
-
-  static void EcrireScripts(const BancFenetre& banc) {
-    banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes);
-    banc.Ecrire(QStringLiteral("sansDate.sql"), morvelle::test::scriptSansDate);
-    banc.Ecrire(QStringLiteral("creationSeule.sql"), morvelle::test::scriptCreationSeule);
-    banc.Ecrire(QStringLiteral("inserts.sql"), morvelle::test::scriptInserts);
-  }
-
-  static QStringList Prete(QStringList actions = {}) {
-    return QStringList{"opd:commandes.sql", "clic:btSelectCrea", "champ:0", "svd:sortie.txt", "clic:btFicSortie"} +
-           actions;
-  }
 
  private slots:
   void etats_data() {
@@ -100,19 +125,20 @@ class TestDeroulement : public QObject {
     QTest::newRow("sortie abandonnée sans nom accepté avant")
         << intervalles + QStringList{"champ:0", "svd:-", "clic:btFicSortie"} << saisieSortie << true << true << false
         << 2;
-    QTest::newRow("sortie nommée") << Prete() << nomSortie << true << true << true << 2;
-    QTest::newRow("mise à jour faite") << Prete({"clic:btMajDate"}) << finTraitement << true << true << true << 2;
-    QTest::newRow("mise à jour refaite") << Prete({"clic:btMajDate", "clic:btMajDate"}) << finTraitement << true << true
-                                         << true << 2;
+    QTest::newRow("sortie nommée") << BancFenetre::Prete() << nomSortie << true << true << true << 2;
+    QTest::newRow("mise à jour faite") << BancFenetre::Prete({"clic:btMajDate"}) << finTraitement << true << true
+                                       << true << 2;
+    QTest::newRow("mise à jour refaite") << BancFenetre::Prete({"clic:btMajDate", "clic:btMajDate"}) << finTraitement
+                                         << true << true << true << 2;
     QTest::newRow("autre choix après la sortie nommée")
-        << Prete({"ctrl:1"}) << choixChamps << true << true << false << 2;
+        << BancFenetre::Prete({"ctrl:1"}) << choixChamps << true << true << false << 2;
     QTest::newRow("autre choix après la mise à jour")
-        << Prete({"clic:btMajDate", "champ:1"}) << choixChamps << true << true << false << 2;
+        << BancFenetre::Prete({"clic:btMajDate", "champ:1"}) << choixChamps << true << true << false << 2;
     QTest::newRow("sortie abandonnée après un nom accepté")
-        << Prete({"champ:1", "svd:-", "clic:btFicSortie"}) << nomSortie << true << true << true << 2;
+        << BancFenetre::Prete({"champ:1", "svd:-", "clic:btFicSortie"}) << nomSortie << true << true << true << 2;
     QTest::newRow("script sans date après une mise à jour")
-        << Prete({"clic:btMajDate", "opd:sansDate.sql", "clic:btSelectCrea"}) << aucunChampDate << false << false
-        << false << 0;
+        << BancFenetre::Prete({"clic:btMajDate", "opd:sansDate.sql", "clic:btSelectCrea"}) << aucunChampDate << false
+        << false << false << 0;
     QTest::newRow("abandon après un script lu : rien ne change")
         << intervalles + QStringList{"champ:0", "opd:-", "clic:btSelectCrea"} << choixChamps << true << true << false
         << 2;
@@ -120,12 +146,11 @@ class TestDeroulement : public QObject {
         << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea", "opd:-", "clic:btSelectCrea"}
         << finAnalyseDates << true << false << false << 1;
     // Sans script d'insertions, l'ouverture n'a pas lieu : la fenêtre est comme au départ.
-    QTest::newRow("script d'insertions abandonné")
-        << QStringList{"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"} << selectionCrea << false << false
-        << false << 0;
+    QTest::newRow("script d'insertions abandonné") << QStringList{"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"}
+                                                   << selectionCrea << false << false << false << 0;
     QTest::newRow("script d'insertions abandonné après une mise à jour")
-        << Prete({"clic:btMajDate", "opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"}) << selectionCrea << false
-        << false << false << 0;
+        << BancFenetre::Prete({"clic:btMajDate", "opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"})
+        << selectionCrea << false << false << false << 0;
   }
 
   void etats() {
@@ -133,9 +158,9 @@ class TestDeroulement : public QObject {
     QFETCH(QString, etat);
     BancFenetre banc;
     QVERIFY(banc.exposee);
-    EcrireScripts(banc);
+    banc.EcrireScripts();
 
-    QVERIFY2(Jouer(banc, actions), "une action n'a pas pu se faire (contrôle caché ?)");
+    QVERIFY2(banc.Jouer(actions), "une action n'a pas pu se faire (contrôle caché ?)");
 
     if (etat == nomSortie) etat = QDir::toNativeSeparators(banc.Chemin(QStringLiteral("sortie.txt")));
     QCOMPARE(banc.Etat(), etat);
@@ -251,19 +276,27 @@ class TestDeroulement : public QObject {
     QCOMPARE(BancFenetre::Lire(sortie), morvelle::test::EnCrLf(morvelle::test::scriptCommandes));
   }
 
+  // Le compte rendu « Mauvais format… » donne en détail les valeurs laissées telles quelles.
   void messagesFinTraitement_data() {
     QTest::addColumn<QByteArray>("valeurs");
     QTest::addColumn<QString>("message");
-    QTest::newRow("dates correctes : rien") << QByteArray("'2004-05-17'), (2, '2010-01-01'") << QString();
-    QTest::newRow("date invalide") << QByteArray("'2004-02-30'), (2, '2010-01-01'") << datesInvalides;
-    QTest::newRow("année hors de 1900 à 2100") << QByteArray("'1850-06-01'), (2, '2010-01-01'") << formatDouteux;
+    QTest::addColumn<QString>("details");
+    QTest::newRow("dates correctes : rien") << QByteArray("'2004-05-17'), (2, '2010-01-01'") << QString() << QString();
+    QTest::newRow("date invalide") << QByteArray("'2004-02-30'), (2, '2010-01-01'") << datesInvalides
+                                   << QStringLiteral("ligne 2\tT.d\t'2004-02-30'");
+    QTest::newRow("année hors de 1900 à 2100")
+        << QByteArray("'1850-06-01'), (2, '2010-01-01'") << formatDouteux << QString();
     QTest::newRow("les deux : la date invalide l'emporte")
-        << QByteArray("'1850-06-01'), (2, '2004-02-30'") << datesInvalides;
+        << QByteArray("'1850-06-01'), (2, '2004-02-30'") << datesInvalides
+        << QStringLiteral("ligne 2\tT.d\t'2004-02-30'");
+    QTest::newRow("valeur en Latin-1") << QByteArray("'\xe9t\xe9'), (2,\n'2010-01-01'") << datesInvalides
+                                       << QString::fromUtf8("ligne 2\tT.d\t'été'");
   }
 
   void messagesFinTraitement() {
     QFETCH(QByteArray, valeurs);
     QFETCH(QString, message);
+    QFETCH(QString, details);
     BancFenetre banc;
     QVERIFY(banc.exposee);
     const QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\nINSERT INTO T VALUES (1, " + valeurs + ");\n";
@@ -285,7 +318,29 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::rapport);
     QCOMPARE(banc.boites.first().titre, QStringLiteral("Morvelle"));
     QCOMPARE(banc.boites.first().texte, message);
+    QCOMPARE(banc.boites.first().details, details);
+    QCOMPARE(banc.boites.first().informatif, QString());
     QCOMPARE(banc.etatsSousBoite.first(), finTraitement);
+  }
+
+  // Au-delà de vingt valeurs, le détail les compte sans les montrer ; chacune avec sa ligne et
+  // son champ.
+  void nombreuxNonConverties() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QByteArray script = "CREATE TABLE T (id INTEGER, d DATE, e DATE);\n";
+    for (int k = 2; k <= 26; ++k)
+      script +=
+          "INSERT INTO T VALUES (" + QByteArray::number(k) + ", '2004-01-01', 'x" + QByteArray::number(k) + "');\n";
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"), script));
+    banc.svd->Accepter(banc.Chemin(QStringLiteral("sortie.sql")));
+    QVERIFY(banc.Jouer({"clic:btSelectCrea", "champ:0", "ctrl:1", "clic:btFicSortie", "nombre:1", "clic:btMajDate"}));
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().texte, datesInvalides);
+    QStringList attendu;
+    for (int k = 2; k <= 21; ++k) attendu << QStringLiteral("ligne %1\tT.e\t'x%1'").arg(k);
+    attendu << QString::fromUtf8("\u2026 et 5 autres valeurs non converties");
+    QCOMPARE(banc.boites.first().details.split(QLatin1Char('\n')), attendu);
   }
 
   // Chaque échec montre son message dans la boîte d'erreur, avec le script qui ne se lit pas, et
@@ -306,7 +361,7 @@ class TestDeroulement : public QObject {
         << QStringList{"opd:creationSeule.sql", "opd:absent.sql", "clic:btSelectCrea"}
         << QStringLiteral("Fichier introuvable.") << "absent.sql" << QString() << false << false << 0;
     QTest::newRow("sortie dans un dossier absent")
-        << Prete({"clic:btMajDate"}).replaceInStrings("svd:sortie.txt", "svd:absent/sortie.txt")
+        << BancFenetre::Prete({"clic:btMajDate"}).replaceInStrings("svd:sortie.txt", "svd:absent/sortie.txt")
         << QStringLiteral("Nom de fichier incorrect.") << QString() << QStringLiteral("<absent>") << true << true << 2;
   }
 
@@ -315,8 +370,8 @@ class TestDeroulement : public QObject {
     QFETCH(QString, etat);
     BancFenetre banc;
     QVERIFY(banc.exposee);
-    EcrireScripts(banc);
-    QVERIFY(Jouer(banc, actions));
+    banc.EcrireScripts();
+    QVERIFY(banc.Jouer(actions));
 
     QCOMPARE(banc.boites.size(), 1);
     QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::erreur);
@@ -343,8 +398,8 @@ class TestDeroulement : public QObject {
   void dialogueDeSortie() {
     BancFenetre banc;
     QVERIFY(banc.exposee);
-    EcrireScripts(banc);
-    QVERIFY(Jouer(banc, Prete()));
+    banc.EcrireScripts();
+    QVERIFY(banc.Jouer(BancFenetre::Prete()));
     QString etatSousDialogue;
     bool majOfferte = true;
     banc.svd->pendantDialogue = [&] {
@@ -418,8 +473,8 @@ class TestDeroulement : public QObject {
         << QStringList{"rdJma", "rdMois"} << "1" << QByteArray("'31/01/2004'") << QByteArray("'29/02/2004'");
     QTest::newRow("millésime implicite") << QStringList{"chkMillesime"} << "1" << QByteArray("'04-05-07'")
                                          << QByteArray("'2004-05-08'");
-    QTest::newRow("décalage nul : texte gardé") << QStringList{} << "0" << QByteArray("'04-05-07'")
-                                                << QByteArray("'04-05-07'");
+    QTest::newRow("décalage nul : texte gardé")
+        << QStringList{} << "0" << QByteArray("'04-05-07'") << QByteArray("'04-05-07'");
     // L'année lue sur deux chiffres s'écrit comme le réglage l'a comprise.
     QTest::newRow("décalage nul, millésime implicite : l'an sur quatre chiffres")
         << QStringList{"chkMillesime"} << "0" << QByteArray("'04-05-07'") << QByteArray("'2004-05-07'");
@@ -448,6 +503,102 @@ class TestDeroulement : public QObject {
     QFETCH(QByteArray, attendu);
     QCOMPARE(BancFenetre::Lire(sortie),
              "CREATE TABLE T (id INTEGER, d DATE);\r\nINSERT INTO T VALUES (1, " + attendu + ");\r\n");
+  }
+
+  // « Inclure les colonnes TIMESTAMP » compte à la lecture suivante du script, comme le format des
+  // dates : la liste des champs ne change qu'en relisant.
+  void colonnesHorodatage() {
+    const morvelle::test::LocaleFrancaise francais;
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    const QString script = banc.Ecrire(QStringLiteral("t.sql"),
+                                       "CREATE TABLE T (d DATE, h TIMESTAMP, n INTEGER);\n"
+                                       "INSERT INTO T VALUES ('2004-01-31', '2004-02-01 10:00:00', 1);\n");
+    banc.opd->Accepter(script);
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
+
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    banc.opd->Accepter(script);
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"T.d", "T.h"}));
+    QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "01/02/2004  -  01/02/2004"}));
+
+    const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Jouer({"champ:1", "clic:btFicSortie", "nombre:1", "clic:btMajDate"}));
+    QVERIFY(BancFenetre::Lire(sortie).contains("('2004-01-31', '2004-02-02 10:00:00', 1)"));
+
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    banc.opd->Accepter(script);
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
+  }
+
+  // Réécrit sur lui-même, le script a les dates écrites : les intervalles montrés sont les leurs,
+  // ceux qu'une relecture donnerait. Écrit ailleurs, il garde les siens.
+  void miseAJourSurPlace() {
+    const morvelle::test::LocaleFrancaise francais;
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.EcrireScripts();
+    const QStringList lus{"31/01/2004  -  31/01/2004", "15/02/2004  -  01/03/2004"};
+    QVERIFY(banc.Jouer(BancFenetre::Prete({"clic:rdMois", "nombre:1", "clic:btMajDate"})));
+    QCOMPARE(banc.Entrees("lesDt"), lus);
+
+    QVERIFY(banc.Jouer({"svd:commandes.sql", "clic:btFicSortie", "clic:btMajDate"}));
+    const QStringList unMois{"29/02/2004  -  29/02/2004", "15/02/2004  -  01/03/2004"};
+    QCOMPARE(banc.Entrees("lesDt"), unMois);
+    QVERIFY(banc.Jouer({"champ:1", "svd:-", "clic:btFicSortie", "clic:btMajDate"}));
+    const QStringList ensuite{"29/02/2004  -  29/02/2004", "15/03/2004  -  01/04/2004"};
+    // Le moteur ne garde pas les dates relues à la première réécriture : le champ laissé de côté
+    // à la seconde reprend l'intervalle lu avant.
+    QEXPECT_FAIL("", "le moteur reprend l'intervalle d'avant la première réécriture", Continue);
+    QCOMPARE(banc.Entrees("lesDt"), ensuite);
+    QVERIFY(BancFenetre::Lire(banc.Chemin(QStringLiteral("commandes.sql")))
+                .contains("(1, '2004-02-29', 12.5, '2004-03-15')"));
+
+    QVERIFY(banc.Jouer({"opd:commandes.sql", "clic:btSelectCrea"}));
+    QCOMPARE(banc.Entrees("lesDt"), ensuite);
+    QVERIFY(banc.boites.isEmpty());
+  }
+
+  // Un script .gz ou .zst se lit décompressé ; une sortie nommée ainsi s'écrit compressée, sous
+  // le nom donné.
+  void scriptsCompresses_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("sortie");
+    QTest::newRow("gzip lu, gzip écrit") << "commandes.sql.gz"
+                                         << "sortie.sql.gz";
+    QTest::newRow("zstd lu, texte écrit") << "commandes.sql.zst"
+                                          << "sortie.sql";
+    QTest::newRow("texte lu, zstd écrit") << "commandes.sql"
+                                          << "sortie.sql.zst";
+  }
+
+  void scriptsCompresses() {
+    QFETCH(QString, entree);
+    QFETCH(QString, sortie);
+    const morvelle::test::LocaleFrancaise francais;
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QVERIFY(!banc.Ecrire(entree, Compresser(entree, morvelle::test::scriptCommandes)).isEmpty());
+    QVERIFY(banc.Jouer({"opd:" + entree, "clic:btSelectCrea"}));
+    QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "15/02/2004  -  01/03/2004"}));
+    QCOMPARE(banc.fenetre->windowTitle(), entree + QString::fromUtf8(" \u2014 Morvelle"));
+    QVERIFY(banc.Jouer({"champ:0", "svd:" + sortie, "clic:btFicSortie", "nombre:1", "clic:btMajDate"}));
+    QCOMPARE(banc.Etat(), finTraitement);
+    QCOMPARE(QDir(banc.dossier.path()).entryList(QDir::Files), (QStringList{entree, sortie}));
+    const QByteArray ecrit = BancFenetre::Lire(banc.Chemin(sortie));
+    QCOMPARE(Decompresser(sortie, ecrit),
+             QByteArray("CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison "
+                        "DATETIME);\r\n"
+                        "INSERT INTO Commande VALUES (1, '2004-02-01', 12.5, '2004-02-15');\r\n"
+                        "insert into Commande (livraison, id) values ('2004-03-01',\r\n"
+                        "2);\r\n"));
+    if (!sortie.endsWith(QLatin1String(".sql"))) QVERIFY(ecrit != Decompresser(sortie, ecrit));
   }
 
   // Le format choisi au moment de l'analyse décide des intervalles ; le changer ensuite ne les
@@ -552,7 +703,7 @@ class TestDeroulement : public QObject {
     const QString commandes = QString::fromUtf8("commandes.sql \u2014 Morvelle");
     QTest::newRow("départ") << QStringList{} << morvelle;
     QTest::newRow("script lu") << QStringList{"opd:commandes.sql", "clic:btSelectCrea"} << commandes;
-    QTest::newRow("mise à jour faite") << Prete({"clic:btMajDate"}) << commandes;
+    QTest::newRow("mise à jour faite") << BancFenetre::Prete({"clic:btMajDate"}) << commandes;
     QTest::newRow("script sans date après un script lu")
         << QStringList{"opd:commandes.sql", "clic:btSelectCrea", "opd:sansDate.sql", "clic:btSelectCrea"} << morvelle;
     QTest::newRow("script introuvable après un script lu")
@@ -566,8 +717,8 @@ class TestDeroulement : public QObject {
     QFETCH(QStringList, actions);
     BancFenetre banc;
     QVERIFY(banc.exposee);
-    EcrireScripts(banc);
-    QVERIFY(Jouer(banc, actions));
+    banc.EcrireScripts();
+    QVERIFY(banc.Jouer(actions));
     QTEST(banc.fenetre->windowTitle(), "titre");
     for (const BoiteMessage::Affichage& boite : banc.boites) QCOMPARE(boite.titre, QStringLiteral("Morvelle"));
   }
@@ -613,6 +764,10 @@ class TestDeroulement : public QObject {
     QVERIFY(!banc.Trouver<QProgressBar>("barreLecture")->isVisible());
     // Pas un texte par ligne : l'avancement est montré à cadence bornée.
     QVERIFY2(etats.size() < 1000, qPrintable(QString::number(etats.size())));
+    // Les étapes dans l'ordre, le dernier numéro de ligne avant la fin.
+    QCOMPARE(etats.mid(0, 2), (QStringList{selectionCrea, analyseCreate}));
+    QCOMPARE(etats.mid(etats.size() - 3),
+             (QStringList{QStringLiteral("Traitement ligne 50001"), finAnalyseScript, finAnalyseDates}));
   }
 
   void quitter_data() {

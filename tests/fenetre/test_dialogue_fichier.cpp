@@ -216,18 +216,30 @@ class TestDialogueFichier : public QObject {
     QCOMPARE(dialogue->filtre(), libelleTous);
   }
 
+  // L'extension ajoutée à un nom qui n'en a pas est celle du type choisi, .txt pour tous les
+  // fichiers ; un nom qui a un point reste tel quel, même sous un autre type.
   void enregistrer_data() {
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("saisi");
     QTest::addColumn<QString>("obtenu");
-    QTest::newRow("sans extension : .txt ajouté") << "sortie"
+    QTest::newRow("sans extension : .txt ajouté") << 0 << "sortie"
                                                   << "sortie.txt";
-    QTest::newRow("extension gardée") << "sortie.sql"
+    QTest::newRow("extension gardée") << 0 << "sortie.sql"
                                       << "sortie.sql";
-    QTest::newRow("fichier existant, sans question") << "existant.txt"
+    QTest::newRow("fichier existant, sans question") << 0 << "existant.txt"
                                                      << "existant.txt";
+    QTest::newRow("script compressé nommé en entier") << 0 << "x.sql.gz"
+                                                      << "x.sql.gz";
+    QTest::newRow("type *.sql : .sql ajouté") << 1 << "sortie"
+                                              << "sortie.sql";
+    QTest::newRow("type *.sql, nom en .txt gardé") << 1 << "sortie.txt"
+                                                   << "sortie.txt";
+    QTest::newRow("tous les fichiers : .txt ajouté") << 2 << "sortie"
+                                                     << "sortie.txt";
   }
 
   void enregistrer() {
+    QFETCH(int, type);
     QFETCH(QString, saisi);
     QTemporaryDir dossier;
     {
@@ -236,7 +248,10 @@ class TestDialogueFichier : public QObject {
     }
     auto dialogue = Enregistrement();
     dialogue->FixerNomFichier(dossier.filePath(QStringLiteral("depart.txt")));
-    Conduite conduite{[&](QFileDialog& qt, QWidget*) { Taper(qt, saisi); }};
+    Conduite conduite{[&](QFileDialog& qt, QWidget*) {
+      ChoisirType(qt, type);
+      Taper(qt, saisi);
+    }};
     QVERIFY(conduite.Executer(*dialogue));
     QVERIFY(!conduite.questionPosee);
     QFETCH(QString, obtenu);

@@ -97,11 +97,16 @@ Scenario::Etape Dialogue(QString* titre, QStringList* filtres, const QString& no
   };
 }
 
-// Relève le texte de la boîte et son écart au centre de l'écran, puis la ferme.
-Scenario::Etape Boite(QString* texte, QPoint* ecart) {
+// Relève le texte de la boîte et son écart au centre de l'écran, puis la ferme ; avec `details`,
+// aussi le texte détaillé et les libellés des boutons.
+Scenario::Etape Boite(QString* texte, QPoint* ecart, QStringList* details = nullptr) {
   return [=](QWidget& modale) {
     auto* boite = qobject_cast<QMessageBox*>(&modale);
     if (boite == nullptr) return;
+    if (details != nullptr) {
+      *details << boite->detailedText();
+      for (QAbstractButton* bouton : boite->buttons()) *details << bouton->text();
+    }
     *texte = boite->windowTitle() + QStringLiteral(" : ") + boite->text();
     if (!boite->informativeText().isEmpty()) *texte += QStringLiteral(" / ") + boite->informativeText();
     *ecart = boite->frameGeometry().center() - boite->screen()->availableGeometry().center();
@@ -148,7 +153,7 @@ class TestVraisDialogues : public QObject {
     QCOMPARE(fenetre.windowTitle(), QStringLiteral("Morvelle"));
 
     QString titre1, titre2, titre3, boite;
-    QStringList filtresOuverture, filtresSortie;
+    QStringList filtresOuverture, filtresSortie, details;
     QPoint ecart;
     {
       Scenario scenario({Dialogue(&titre1, &filtresOuverture, creation), Dialogue(&titre2, nullptr, inserts)});
@@ -180,11 +185,14 @@ class TestVraisDialogues : public QObject {
     QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(),
              QDir::toNativeSeparators(dossier_.filePath(QStringLiteral("sortie.txt"))));
     {
-      Scenario scenario({Boite(&boite, &ecart)});
+      Scenario scenario({Boite(&boite, &ecart, &details)});
       QTest::mouseClick(Trouver<QPushButton>(fenetre, "btMajDate"), Qt::LeftButton);
       QVERIFY(scenario.Joue());
     }
     QCOMPARE(boite, QStringLiteral("Morvelle : ") + datesInvalides);
+    // Les valeurs laissées telles quelles derrière le bouton des détails.
+    QVERIFY2(details.size() == 3 && details.contains(QStringLiteral("OK")), qPrintable(details.join(" | ")));
+    QCOMPARE(details.first(), QStringLiteral("ligne 1\tT.d\t'2004-02-30'"));
     QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
     QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
   }
@@ -216,6 +224,65 @@ class TestVraisDialogues : public QObject {
     QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
     QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("commandes.sql \u2014 Morvelle"));
     QCOMPARE(Trouver<QListWidget>(fenetre, "lesCh")->count(), 1);
+  }
+
+  // La sortie nommée dans le vrai dialogue : un nom compressé tapé en entier reste tel quel, un
+  // nom sans extension prend celle du type choisi ; le script s'écrit compressé.
+  void sortieCompressee_data() {
+    QTest::addColumn<int>("type");  // rang dans la liste des types du dialogue de sortie
+    QTest::addColumn<QString>("saisi");
+    QTest::addColumn<QString>("obtenu");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::newRow("nom complet sous le type texte") << 0 << "x.sql.gz"
+                                                    << "x.sql.gz" << QByteArray("\x1f\x8b");
+    QTest::newRow("type gzip, nom sans extension") << 2 << "sortie"
+                                                   << "sortie.sql.gz" << QByteArray("\x1f\x8b");
+    QTest::newRow("type zstd, nom sans extension") << 3 << "sortie"
+                                                   << "sortie.sql.zst" << QByteArray("\x28\xb5\x2f\xfd");
+  }
+
+  void sortieCompressee() {
+    QFETCH(int, type);
+    QFETCH(QString, saisi);
+    QFETCH(QString, obtenu);
+    QFETCH(QByteArray, signature);
+    QTemporaryDir dossier;
+    const QString script = dossier.filePath(QStringLiteral("commandes.sql"));
+    {
+      QFile fichier(script);
+      QVERIFY(fichier.open(QIODevice::WriteOnly));
+      fichier.write("CREATE TABLE C (d DATE);\nINSERT INTO C VALUES ('2004-01-31');\n");
+    }
+    morvelle::TFPrinc fenetre;
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QString titre;
+    {
+      Scenario scenario({Dialogue(&titre, nullptr, script)});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btSelectCrea"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    auto* lesCh = Trouver<QListWidget>(fenetre, "lesCh");
+    QTest::mouseClick(lesCh->viewport(), Qt::LeftButton, {}, lesCh->visualItemRect(lesCh->item(0)).center());
+    {
+      Scenario scenario({[&](QWidget& modale) {
+        auto* dialogue = qobject_cast<QFileDialog*>(&modale);
+        if (dialogue == nullptr) return;
+        auto* types = dialogue->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        while (types->currentIndex() < type) QTest::keyClick(types, Qt::Key_Down);
+        dialogue->setDirectory(dossier.path());
+        Taper(*dialogue, saisi);
+      }});
+      QTest::mouseClick(Trouver<QPushButton>(fenetre, "btFicSortie"), Qt::LeftButton);
+      QVERIFY(scenario.Joue());
+    }
+    const QString sortie = dossier.filePath(obtenu);
+    QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(), QDir::toNativeSeparators(sortie));
+    QTest::mouseClick(Trouver<QPushButton>(fenetre, "btMajDate"), Qt::LeftButton);
+    QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(), QString::fromUtf8("Fin du traitement"));
+    QFile ecrit(sortie);
+    QVERIFY(ecrit.open(QIODevice::ReadOnly));
+    QCOMPARE(ecrit.read(signature.size()), signature);
   }
 
   // « exemples/commandes.sql » tapé depuis le dossier du projet : lu, puis repris tel quel quand le
