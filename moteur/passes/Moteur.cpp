@@ -5,6 +5,7 @@
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
 #include "moteur/passes/Parcours.h"
+#include "moteur/texte/Texte.h"
 
 namespace morvelle {
 
@@ -35,8 +36,8 @@ void Choisir(Catalogue& catalogue, const Selection& selection) {
 
 // Une table nommée avant sa définition est-elle au catalogue complet ?
 bool DefinieApres(const Catalogue& catalogue, const ResultatParcours& r) {
-  for (const std::string& cle : r.tablesInconnues)
-    if (catalogue.ChercherTable(cle) != nullptr) return true;
+  for (const std::string& nom : r.tablesInconnues)
+    if (catalogue.ChercherNom(nom) != nullptr) return true;
   return false;
 }
 
@@ -106,8 +107,7 @@ RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std
 }
 
 RapportPasse Moteur::MettreAJourVers(const std::filesystem::path& inserts, SortieScript& fSortie,
-                                     const Selection& selection, const ReglagesDates& dates,
-                                     Observateur& observateur) {
+                                     const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
   const std::filesystem::path& sortie = fSortie.cible();
   Catalogue catalogue = catalogue_;
   Choisir(catalogue, selection);

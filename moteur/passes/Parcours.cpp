@@ -40,7 +40,7 @@ ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue
       garder = std::min(garder, ts->copie());
     }
     entree.Remplir(garder);
-    observateur.Avancer(lexeur.numLigne(), source.OctetsLus(), source.Taille());
+    observateur.Avancer(lexeur.nbLignesLues(), source.OctetsLus(), source.Taille());
     if (observateur.Interrompre()) throw Interruption();
   }
   source.VerifierInchange();

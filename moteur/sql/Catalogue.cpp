@@ -4,9 +4,22 @@
 
 namespace morvelle {
 
-std::string_view PartieCourte(std::string_view cle) {
-  const std::size_t point = cle.rfind('.');
-  return point == std::string_view::npos ? cle : cle.substr(point + 1);
+std::string CleCourte(std::string_view nom) {
+  std::size_t debut = 0;
+  char fermeture = 0;
+  for (std::size_t i = 0; i < nom.size(); ++i) {
+    const char c = nom[i];
+    if (fermeture != 0) {
+      if (c == fermeture) fermeture = 0;
+    } else if (c == '"' || c == '`') {
+      fermeture = c;
+    } else if (c == '[') {
+      fermeture = ']';
+    } else if (c == '.') {
+      debut = i + 1;
+    }
+  }
+  return CleNom(nom.substr(debut));
 }
 
 void TableDate::EnregistrerChamp(int rang, std::string_view nom) {
@@ -30,7 +43,7 @@ TableDate& Catalogue::EnregistrerTable(std::string_view nomTable) {
   TableDate table;
   table.nomTable = RognerGauche(nomTable);
   table.cle = CleNom(table.nomTable);
-  table.cleCourte = PartieCourte(table.cle);
+  table.cleCourte = CleCourte(table.nomTable);
   tables.push_back(std::move(table));
   return tables.back();
 }
@@ -41,11 +54,10 @@ void Catalogue::EnregistrerChamp(int rang, std::string_view nom) {
   table.champs.back().entree = nbChamps_++;
 }
 
-const TableDate* Catalogue::ChercherTable(std::string_view cle) const {
+const TableDate* Catalogue::ChercherTable(std::string_view cle, std::string_view courte) const {
   for (const TableDate& table : tables)
     if (table.cle == cle) return &table;
   // Pas de nom entier identique : la dernière partie suffit quand elle ne désigne qu'un nom.
-  const std::string_view courte = PartieCourte(cle);
   const TableDate* trouvee = nullptr;
   for (const TableDate& table : tables) {
     if (table.cleCourte != courte) continue;
@@ -55,6 +67,10 @@ const TableDate* Catalogue::ChercherTable(std::string_view cle) const {
       return nullptr;
   }
   return trouvee;
+}
+
+const TableDate* Catalogue::ChercherNom(std::string_view nom) const {
+  return ChercherTable(CleNom(nom), CleCourte(nom));
 }
 
 std::vector<std::string> Catalogue::EntreesChamps() const {

@@ -61,10 +61,14 @@ class Catalogue {
   // Table nommée par `cle` (CleNom du nom lu, qualifié ou non), ou nullptr. Un nom qualifié
   // (« public.t ») et le même nom sans qualification désignent la même table quand une seule
   // table du catalogue a cette dernière partie ; sinon le nom entier doit correspondre.
-  const TableDate* ChercherTable(std::string_view cle) const;
-  TableDate* ChercherTable(std::string_view cle) {
-    return const_cast<TableDate*>(static_cast<const Catalogue*>(this)->ChercherTable(cle));
+  // `cleCourte` : la clé de sa dernière partie (CleCourte du nom lu).
+  const TableDate* ChercherTable(std::string_view cle, std::string_view cleCourte) const;
+  TableDate* ChercherTable(std::string_view cle, std::string_view cleCourte) {
+    return const_cast<TableDate*>(static_cast<const Catalogue*>(this)->ChercherTable(cle, cleCourte));
   }
+
+  // La même, à partir du nom tel qu'un script l'écrit.
+  const TableDate* ChercherNom(std::string_view nom) const;
 
   std::size_t nbTables() const { return tables.size(); }
   std::size_t nbLignesCh() const { return nbChamps_; }
@@ -77,7 +81,8 @@ class Catalogue {
   std::size_t nbChamps_ = 0;
 };
 
-// Dernière partie d'un nom qualifié (« PUBLIC.T » → « T »), hors des guillemets d'identifiant.
-std::string_view PartieCourte(std::string_view cle);
+// Clé de la dernière partie d'un nom qualifié tel qu'écrit (« public."t" » → « T ») : le point qui
+// sépare les parties est hors des guillemets d'identifiant (« "a.b" » est un seul nom).
+std::string CleCourte(std::string_view nom);
 
 }  // namespace morvelle

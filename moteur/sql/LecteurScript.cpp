@@ -334,13 +334,13 @@ void LecteurScript::ChercherTable(const std::string& nom) {
   table_ = -1;
   if (nom.empty()) return;
   const std::string cle = CleNom(nom);
-  const TableDate* t = catalogue_.ChercherTable(cle);
+  const TableDate* t = catalogue_.ChercherTable(cle, CleCourte(nom));
   if (t != nullptr) {
     table_ = static_cast<int>(t - catalogue_.tables.data());
     return;
   }
-  if (param_.cataloguer && std::find(tablesInconnues_.begin(), tablesInconnues_.end(), cle) == tablesInconnues_.end())
-    tablesInconnues_.push_back(cle);
+  if (param_.cataloguer && std::find(tablesInconnues_.begin(), tablesInconnues_.end(), nom) == tablesInconnues_.end())
+    tablesInconnues_.push_back(nom);
 }
 
 void LecteurScript::AjouterColonne(const std::string& element) {

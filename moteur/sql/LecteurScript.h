@@ -43,7 +43,8 @@ class LecteurScript {
   void AbandonnerValeur();
 
   bool insertTrouve() const { return insertTrouve_; }
-  // Un INSERT a nommé une table inconnue à ce moment : elle peut être définie plus loin.
+  // Un INSERT a nommé une table inconnue à ce moment : elle peut être définie plus loin. Les noms
+  // tels qu'écrits.
   bool tableInconnueVue() const { return !tablesInconnues_.empty(); }
   const std::vector<std::string>& tablesInconnues() const { return tablesInconnues_; }
 

@@ -553,10 +553,15 @@ Jeton Lexeur::SuivantCopie() {
         }
       }
     }
-    if (Fin()) {
-      if (entree_.finTexte()) return FinTexte();
-      return Attente();
+    if (Fin() && !entree_.finTexte()) return Attente();
+    // Une tabulation en fin de ligne est suivie d'un champ vide.
+    if (apresTabulation_ && (Fin() || Octet(pos_) == '\n' || Octet(pos_) == '\r')) {
+      apresTabulation_ = false;
+      Jeton j = Emettre(TypeJeton::champ, pos_, pos_, 0);
+      j.ligne = numLigne_;
+      return j;
     }
+    if (Fin()) return FinTexte();
     const std::uint64_t debut = pos_;
     const char c = Octet(pos_);
     if (c == '\n') {
@@ -578,7 +583,11 @@ Jeton Lexeur::SuivantCopie() {
     const char* fin = entree_.Adresse(entree_.fin());
     const char* r = ProchainParmi(p, fin, '\t', '\n', '\r', '\t');
     while (r < fin && *r == '\r') {
-      if (r + 1 >= fin && !entree_.finTexte()) break;
+      // Un CR d'un CR LF finit le champ ; il faut voir l'octet qui le suit.
+      if (r + 1 >= fin && !entree_.finTexte()) {
+        if (static_cast<std::uint64_t>(r - p) < longueurRetenueMax) return Attente();
+        break;
+      }
       if (r + 1 < fin && r[1] == '\n') break;
       r = ProchainParmi(r + 1, fin, '\t', '\n', '\r', '\t');
     }
@@ -587,6 +596,7 @@ Jeton Lexeur::SuivantCopie() {
       if (*x == '\r' && sortie_ != nullptr) sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
     pos_ += static_cast<std::uint64_t>(r - p);
     const bool tab = r < fin && *r == '\t';
+    apresTabulation_ = tab;
     Jeton j = Emettre(TypeJeton::champ, debut, pos_, tab ? '\t' : 0);
     j.ligne = numLigne_;
     if (tab) ++pos_;

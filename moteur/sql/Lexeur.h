@@ -137,6 +137,7 @@ class Lexeur {
   bool antislash_ = true;
   bool brut_ = false;
   bool copie_ = false;
+  bool apresTabulation_ = false;  // COPY : le dernier champ était suivi d'une tabulation
   bool debutLigne_ = true;
   bool arrete_ = false;
   bool fini_ = false;

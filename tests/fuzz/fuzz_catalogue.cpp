@@ -22,8 +22,8 @@ void VerifierCatalogue(const Catalogue& catalogue) {
   for (const TableDate& table : catalogue.tables) {
     Verifier(!table.champs.empty(), "table enregistrée sans colonne date");
     Verifier(table.cle == CleNom(table.nomTable), "clé de table");
-    Verifier(table.cleCourte == PartieCourte(table.cle), "partie courte de la clé");
-    const TableDate* trouvee = catalogue.ChercherTable(table.cle);
+    Verifier(table.cleCourte == CleCourte(table.nomTable), "partie courte du nom");
+    const TableDate* trouvee = catalogue.ChercherTable(table.cle, table.cleCourte);
     Verifier(trouvee != nullptr && trouvee->cle == table.cle, "table introuvable par sa clé");
     for (std::size_t c = 0; c < table.champs.size(); ++c) {
       const ChampDate& champ = table.champs[c];

@@ -267,7 +267,7 @@ class BancPasses {
       const ResultatParcours rr = Parcourir(source, &sortie, enRoute, p, dates, rp, obs, bloc);
       sortie.Valider();
       bool definieApres = false;
-      for (const std::string& cle : rr.tablesInconnues) definieApres |= enRoute.ChercherTable(cle) != nullptr;
+      for (const std::string& nom : rr.tablesInconnues) definieApres |= enRoute.ChercherNom(nom) != nullptr;
       if (!definieApres) {
         EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin("sortie3.sql")), r.sortie);
         EXPECT_EQ(Decrire(rp, r.champs), rapport);

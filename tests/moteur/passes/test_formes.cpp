@@ -51,6 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = tableCopie + "COPY t (d) FROM stdin;\n2{{\r|}}004-01-31\n\\.",
                    .datesValides = false,
                    .nonConverties = {"ligne 3\tpublic.t.d\t2\\r004-01-31"}},
+        // Un CR juste avant le dernier chiffre, à une fin de bloc comme ailleurs.
+        CasGabarit{.nom = "cr_avant_le_dernier_chiffre",
+                   .gabarit = tableCopie + "COPY t (d) FROM stdin;\n2004-01-3{{\r|}}1\n\\.",
+                   .datesValides = false,
+                   .nonConverties = {"ligne 3\tpublic.t.d\t2004-01-3\\r1"}},
+        // Une tabulation en fin de ligne est suivie d'un champ vide : ce n'est pas une date.
+        CasGabarit{.nom = "champ_vide_en_fin_de_ligne",
+                   .gabarit = tableCopie + "COPY t (id, d) FROM stdin;\n1\t\n\\.\nCOPY t (d, id) FROM stdin;\n\t1\n\\.",
+                   .datesValides = false,
+                   .nonConverties = {"ligne 3\tpublic.t.d\t", "ligne 6\tpublic.t.d\t"}},
         CasGabarit{.nom = "bloc_jamais_fini",
                    .gabarit = tableCopie + "COPY t (d) FROM stdin;\n{{2004-01-31|2004-02-01}}\nINSERT INTO t VALUES "
                                            "(1, '2004-01-31');",
@@ -189,7 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "INSERT INTO [dbo].[Ventes] ([id], [Date vente]) VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
                        "INSERT INTO dbo.Ventes VALUES (2, {{'2004-01-31'|'2004-02-01'}});\n"
                        "INSERT INTO Ventes VALUES (3, {{'2004-01-31'|'2004-02-01'}});",
-            .champs = {"[dbo].[Ventes].[Date vente]"}}),
+            .champs = {"[dbo].[Ventes].[Date vente]"}},
+        // Un point entre guillemets appartient au nom : « "a.b" » n'est pas la table b d'un schéma a.
+        CasGabarit{.nom = "point_dans_un_nom_cite",
+                   .gabarit = "CREATE TABLE \"a.b\" (d date);\nINSERT INTO b VALUES ('2004-01-31');\n"
+                              "INSERT INTO \"a.b\" VALUES ({{'2004-01-31'|'2004-02-01'}});\n"
+                              "INSERT INTO s.\"a.b\" VALUES ({{'2004-01-31'|'2004-02-01'}});",
+                   .champs = {"\"a.b\".d"}}),
     test::NomDuCas());
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST(Moteur, UneNouvelleAnalyseRemplaceLaPrecedente) {
   EXPECT_EQ(banc.Intervalles(), std::vector<std::string>{"-"});
   EXPECT_FALSE(banc.moteur.insertTrouve());
   EXPECT_FALSE(banc.moteur.intervallesPrets());
-  EXPECT_EQ(banc.moteur.catalogue().ChercherTable("A"), nullptr);
+  EXPECT_EQ(banc.moteur.catalogue().ChercherNom("A"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,7 +23,7 @@ Catalogue Construire(const std::vector<std::string_view>& tables) {
 
 // Rang dans le catalogue de la table trouvée pour `nom` tel qu'un INSERT l'écrit, ou -1.
 int Trouver(const Catalogue& catalogue, std::string_view nom) {
-  const TableDate* t = catalogue.ChercherTable(CleNom(nom));
+  const TableDate* t = catalogue.ChercherNom(nom);
   return t == nullptr ? -1 : static_cast<int>(t - catalogue.tables.data());
 }
 
@@ -64,8 +64,12 @@ TEST(Catalogue, ClesDesTables) {
   EXPECT_EQ(t.nomTable, "\"public\".\"Commande\"");
   EXPECT_EQ(t.cle, "PUBLIC.COMMANDE");
   EXPECT_EQ(t.cleCourte, "COMMANDE");
-  EXPECT_EQ(PartieCourte("PUBLIC.COMMANDE"), "COMMANDE");
-  EXPECT_EQ(PartieCourte("COMMANDE"), "COMMANDE");
+  EXPECT_EQ(CleCourte("public.Commande"), "COMMANDE");
+  EXPECT_EQ(CleCourte("Commande"), "COMMANDE");
+  EXPECT_EQ(CleCourte("`base`.`t`"), "T");
+  // Un point entre guillemets appartient au nom : « "a.b" » est une seule partie.
+  EXPECT_EQ(CleCourte("\"a.b\""), "A.B");
+  EXPECT_EQ(CleCourte("s.\"a.b\""), "A.B");
 }
 
 TEST(Catalogue, ColonnesParNomEtParRang) {
