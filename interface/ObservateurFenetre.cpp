@@ -14,14 +14,7 @@ namespace morvelle {
 ObservateurFenetre::ObservateurFenetre(QWidget& fenetre, SuiviProgression& suivi, const QList<QWidget*>& occupes,
                                        QWidget* arret)
     : fenetre_(fenetre), suivi_(suivi), arret_(arret) {
-  // Griser le contrôle qui a le clavier le ferait passer au suivant : il le reprend à la fin.
-  focusAvant_ = QApplication::focusWidget();
-  for (QWidget* controle : occupes)
-    if (controle->isEnabled()) {
-      controle->setEnabled(false);
-      grises_.append(controle);
-    }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  for (QWidget* controle : occupes) occupes_.append(controle);
   qApp->installEventFilter(this);
   suivi_.Commencer();
   depuisService_.start();
@@ -32,6 +25,7 @@ ObservateurFenetre::~ObservateurFenetre() { Rendre(); }
 void ObservateurFenetre::Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {
   suivi_.Noter(numLigne, octetsLus, octetsTotal);
   if (depuisService_.elapsed() < msEntreServices) return;
+  if (!occupee_) Occuper();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   depuisService_.start();
 }
@@ -44,10 +38,23 @@ void ObservateurFenetre::Terminer() {
   Rendre();
 }
 
+void ObservateurFenetre::Occuper() {
+  occupee_ = true;
+  // Griser le contrôle qui a le clavier le ferait passer au suivant : il le reprend à la fin.
+  focusAvant_ = QApplication::focusWidget();
+  for (const QPointer<QWidget>& controle : occupes_)
+    if (controle && controle->isEnabled()) {
+      controle->setEnabled(false);
+      grises_.append(controle);
+    }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 void ObservateurFenetre::Rendre() {
   if (rendue_) return;
   rendue_ = true;
   qApp->removeEventFilter(this);
+  if (!occupee_) return;
   QApplication::restoreOverrideCursor();
   for (const QPointer<QWidget>& controle : grises_)
     if (controle) controle->setEnabled(true);

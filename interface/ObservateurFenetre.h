@@ -2,7 +2,9 @@
 // lu, l'avancement est noté et, toutes les quelques dizaines de millisecondes, la boucle
 // d'événements est servie : la fenêtre se redessine, mais un filtre posé sur toute l'application
 // écarte les clics, les touches, la molette, les raccourcis et les dépôts, sans les remettre à
-// plus tard. Seuls Échap et un clic sur le bouton d'arrêt passent : ils arrêtent la passe.
+// plus tard. Seuls Échap et un clic sur le bouton d'arrêt passent : ils arrêtent la passe. Une
+// passe qui dure a l'air occupée (curseur d'attente, boutons grisés) ; une passe courte n'en
+// change pas l'allure, qui ne ferait que clignoter.
 #pragma once
 
 #include <QElapsedTimer>
@@ -24,7 +26,7 @@ class ObservateurFenetre : public QObject, public Observateur {
   Q_OBJECT
 
  public:
-  // `occupes` sont grisés le temps de la passe ; un clic sur `arret` l'arrête.
+  // `occupes` sont grisés quand la passe dure ; un clic sur `arret` l'arrête.
   ObservateurFenetre(QWidget& fenetre, SuiviProgression& suivi, const QList<QWidget*>& occupes, QWidget* arret);
   // Rend la fenêtre si Terminer n'a pas été appelé.
   ~ObservateurFenetre() override;
@@ -51,15 +53,18 @@ class ObservateurFenetre : public QObject, public Observateur {
 
  private:
   bool SurBoutonArret(QObject* objet, const QMouseEvent& clic) const;
+  void Occuper();
   void Rendre();
 
   QWidget& fenetre_;
   SuiviProgression& suivi_;
   QPointer<QWidget> arret_;
+  QList<QPointer<QWidget>> occupes_;
   QList<QPointer<QWidget>> grises_;
   QPointer<QWidget> focusAvant_;
   QElapsedTimer depuisService_;
   bool arretDemande_ = false;
+  bool occupee_ = false;
   bool rendue_ = false;
 };
 

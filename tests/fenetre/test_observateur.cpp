@@ -38,6 +38,11 @@ struct Banc {
   std::unique_ptr<ObservateurFenetre> Observer() {
     return std::make_unique<ObservateurFenetre>(fenetre, suivi, QList<QWidget*>{action}, arret);
   }
+  // Un avancement après le délai d'un service : la passe dure.
+  static void Durer(ObservateurFenetre& observateur) {
+    QTest::qSleep(ObservateurFenetre::msEntreServices + 5);
+    observateur.Avancer(7, 50, 100);
+  }
 
   QWidget fenetre;
   QLineEdit* zone = new QLineEdit;
@@ -128,6 +133,7 @@ class TestObservateur : public QObject {
     connect(banc.action, &QPushButton::clicked, this, [&] { ++nbClics; });
     Releve releve(banc.zone);
     auto observateur = banc.Observer();
+    Banc::Durer(*observateur);
     banc.action->setEnabled(true);  // même rendu actif, le clic ne passe pas
     QTest::mouseClick(banc.action, Qt::LeftButton);
     QCOMPARE(nbClics, 0);
@@ -170,7 +176,20 @@ class TestObservateur : public QObject {
     QCOMPARE(nbClics, 0);
   }
 
-  // Curseur d'attente et contrôles grisés le temps de la passe ; rendus après, même quand la
+  // Une passe courte ne change pas l'allure de la fenêtre : rien ne clignote.
+  void passeCourte() {
+    Banc banc;
+    QVERIFY(banc.exposee);
+    auto observateur = banc.Observer();
+    observateur->Avancer(3, 100, 100);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(banc.action->isEnabled());
+    observateur->Terminer();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(banc.barreEtat->currentMessage(), QStringLiteral("Traitement ligne 3"));
+  }
+
+  // Curseur d'attente et contrôles grisés quand la passe dure ; rendus après, même quand la
   // passe se défait sans Terminer (l'observateur détruit par une exception).
   void fenetreRendue_data() {
     QTest::addColumn<bool>("termine");
@@ -183,12 +202,12 @@ class TestObservateur : public QObject {
     Banc banc;
     QVERIFY(banc.exposee);
     auto observateur = banc.Observer();
+    Banc::Durer(*observateur);
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QVERIFY(!banc.action->isEnabled());
     QVERIFY(banc.arret->isEnabled());
     QCOMPARE(QApplication::focusWidget(), banc.zone);
-    observateur->Avancer(7, 50, 100);
     if (termine) {
       observateur->Terminer();
       QCOMPARE(banc.barreEtat->currentMessage(), QStringLiteral("Traitement ligne 7"));
@@ -208,6 +227,7 @@ class TestObservateur : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&banc.fenetre));
     banc.action->setFocus();
     auto observateur = banc.Observer();
+    Banc::Durer(*observateur);
     QVERIFY(QApplication::focusWidget() != banc.action);
     observateur->Terminer();
     QCOMPARE(QApplication::focusWidget(), banc.action);

@@ -177,7 +177,8 @@ class TestPasses : public QObject {
         });
     QTest::mouseClick(banc.Trouver("btMajDate"), Qt::LeftButton);
     disconnect(lien);
-    QVERIFY(joues && pendant);
+    // Une passe courte n'a pas l'air occupée : elle n'en est pas moins en cours.
+    QVERIFY(joues && (pendant || !milieu));
     QCOMPARE(banc.Etat(), finTraitement);
     ViderFiles();
 
