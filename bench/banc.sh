@@ -2,7 +2,7 @@
 # Banc de mesure de morvelle-cli tel qu'il est construit : sur chaque script, lu une fois pour
 # être en cache, chronomètre à tour de rôle cat, le plancher (bench/plancher.cpp : la recopie
 # ligne à ligne qu'aucun outil ne peut éviter), le relevé et la mise à jour ; donne la médiane,
-# le débit, le rapport au plancher et la mémoire maximale de chaque commande.
+# le débit, le débit rapporté à celui du plancher et la mémoire maximale de chaque commande.
 #
 #   bench/banc.sh [TAILLE...]            (ou make bench)
 #
@@ -220,7 +220,7 @@ Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
   [ "$n" = 1 ] && passes="1 passage"
   printf '\n%s — %s octets, %s\n' "$nom" "$octets" "$passes"
   printf '  %s %s %s %s %s\n' "$(Aligner commande 26)" "$(Aligner "durée (s)" 12 d)" \
-    "$(Aligner Mo/s 9 d)" "$(Aligner "÷ plancher" 11 d)" "$(Aligner "mém. max (Mo)" 14 d)"
+    "$(Aligner Mo/s 9 d)" "$(Aligner "× plancher" 11 d)" "$(Aligner "mém. max (Mo)" 14 d)"
   local tRef='' t ligneResume="| $nom |"
   [ -n "$reference" ] && [ -n "${temps[$reference]:-}" ] && tRef=$(Mediane <<< "${temps[$reference]}")
   declare -A rapport=() memoireMo=()
@@ -236,7 +236,7 @@ Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
     read -r secondes debit rapport[$c] memoireMo[$c] < <(awk -v t="$t" -v o="$octets" \
       -v r="${tRef:-0}" -v m="${memoireMax[$c]}" 'BEGIN {
         printf "%.3f %.0f %s %.1f\n", t / 1e9, (t > 0 ? o / t * 1e3 : 0),
-               (r > 0 ? sprintf("%.2f", t / r) : "-"), m * 1024 / 1e6 }' | Virgule)
+               (t > 0 && r > 0 ? sprintf("%.2f", r / t) : "-"), m * 1024 / 1e6 }' | Virgule)
     printf '  %s %12s %9s %11s %14s\n' "$(Aligner "${libelle[$c]}" 26)" "$secondes" "$debit" \
       "${rapport[$c]}" "${memoireMo[$c]}"
   done
@@ -355,9 +355,10 @@ if [ "$avecMemoire" = 1 ]; then
 fi
 
 echo
-echo "Résumé (rapports au plancher ; .gz et .zst : au plancher derrière le décompresseur)"
+echo "Résumé (débit rapporté à celui du plancher : 1 = aussi vite, 0,5 = deux fois moins vite ;"
+echo ".gz et .zst : au plancher derrière le décompresseur)"
 echo
-echo "| script | relevé ÷ plancher | mise à jour ÷ plancher | mémoire relevé (Mo) | mémoire mise à jour (Mo) |"
+echo "| script | relevé × plancher | mise à jour × plancher | mémoire relevé (Mo) | mémoire mise à jour (Mo) |"
 echo "|---|---|---|---|---|"
 printf '%s\n' "${resume[@]}"
 duree=$(($(date +%s) - debutBanc))
