@@ -123,11 +123,16 @@ RapportPasse Moteur::MettreAJourVers(const std::filesystem::path& inserts, Sorti
   parametres.releverEcrites = surPlace;
   Parcourir(source, &fSortie, catalogue, parametres, dates, rapport, observateur);
   fSortie.Valider();
-  // Le script lu est devenu la sortie : les intervalles montrés sont ceux des dates écrites.
-  if (surPlace) intervalles_ = IntervallesDe(catalogue);
-  for (std::size_t t = 0; t < catalogue.tables.size(); ++t)
-    for (std::size_t c = 0; c < catalogue.tables[t].champs.size(); ++c)
-      catalogue_.tables[t].champs[c].champChoisi = catalogue.tables[t].champs[c].champChoisi;
+  // Le script lu est devenu la sortie : les intervalles sont désormais ceux des dates écrites,
+  // aussi pour la mise à jour suivante.
+  if (surPlace) {
+    catalogue_ = std::move(catalogue);
+    intervalles_ = IntervallesDe(catalogue_);
+  } else {
+    for (std::size_t t = 0; t < catalogue.tables.size(); ++t)
+      for (std::size_t c = 0; c < catalogue.tables[t].champs.size(); ++c)
+        catalogue_.tables[t].champs[c].champChoisi = catalogue.tables[t].champs[c].champChoisi;
+  }
   rapport_ = rapport;
   return rapport;
 }

@@ -553,9 +553,8 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.Entrees("lesDt"), unMois);
     QVERIFY(banc.Jouer({"champ:1", "svd:-", "clic:btFicSortie", "clic:btMajDate"}));
     const QStringList ensuite{"29/02/2004  -  29/02/2004", "15/03/2004  -  01/04/2004"};
-    // Le moteur ne garde pas les dates relues à la première réécriture : le champ laissé de côté
-    // à la seconde reprend l'intervalle lu avant.
-    QEXPECT_FAIL("", "le moteur reprend l'intervalle d'avant la première réécriture", Continue);
+    // Le champ laissé de côté à la seconde réécriture garde l'intervalle des dates écrites par la
+    // première.
     QCOMPARE(banc.Entrees("lesDt"), ensuite);
     QVERIFY(BancFenetre::Lire(banc.Chemin(QStringLiteral("commandes.sql")))
                 .contains("(1, '2004-02-29', 12.5, '2004-03-15')"));

@@ -196,6 +196,10 @@ TEST(Moteur, SortieSurLeScriptLu) {
             "2);\r\n");
   EXPECT_EQ(banc.dossier.Contenu(), std::set<std::string>{"script.sql"});
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-01-31 2004-01-31", "2004-03-15 2004-04-01"}));
+  // Une seconde réécriture sur place, de l'autre champ : celui de la première garde les dates
+  // qu'elle a écrites.
+  banc.MettreAJour(test::Indices(2, {0}), test::PlusUnMois(), "script.sql", "script.sql");
+  EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-02-29 2004-02-29", "2004-03-15 2004-04-01"}));
 }
 
 TEST(Moteur, DrapeauxDeLaDerniereMiseAJour) {
