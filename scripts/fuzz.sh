@@ -6,12 +6,14 @@
 # sa cible (invariant rompu, erreur d'AddressSanitizer ou d'UBSan) : chacune est gardée dans
 # $FUZZ_CONSTRUCTION/artefacts/<cible>/, et le script échoue s'il y en a.
 #   FUZZ_CIBLES="passe conversion" FUZZ_SECONDES=600 make fuzz
+#   FUZZ_CIBLES=passe FUZZ_TRAVAUX=4 FUZZ_SECONDES=600 make fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 construction="${FUZZ_CONSTRUCTION:-build-fuzz}"
 secondes="${FUZZ_SECONDES:-60}"
 parallele="${FUZZ_PARALLELE:-4}"
+travaux="${FUZZ_TRAVAUX:-1}"  # processus de fuzzing par cible (-fork de libFuzzer)
 read -r -a cibles <<<"${FUZZ_CIBLES:-lecteur catalogue passe conversion}"
 
 cmake -S . -B "$construction" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -28,7 +30,7 @@ lancer() {
   rm -rf "$construction/artefacts/$cible"
   mkdir -p "$travail/$cible" "$construction/artefacts/$cible"
   # Le premier dossier reçoit les entrées nouvelles ; le second est le corpus du dépôt.
-  nice -n 10 "./$construction/tests/fuzz/fuzz-$cible" -max_total_time="$secondes" -fork=1 -ignore_crashes=1 \
+  nice -n 10 "./$construction/tests/fuzz/fuzz-$cible" -max_total_time="$secondes" -fork="$travaux" -ignore_crashes=1 \
     -ignore_timeouts=1 -ignore_ooms=1 -timeout=20 -rss_limit_mb=2048 -max_len=16384 -artifact_prefix="$construction/artefacts/$cible/" \
     "$travail/$cible" "tests/fuzz/corpus/$cible" >"$journaux/$cible.log" 2>&1
 }

@@ -50,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   ReglagesDates zero = dates;
   zero.nombre = 0;
   zero.millesimeImplicite = false;
-  VerifierSortie(script, MettreAJour(script, deuxLectures, horodatages, zero), zero, "décalage nul");
+  const Passe nulle = MettreAJour(script, deuxLectures, horodatages, zero);
+  VerifierSortie(script, nulle, zero, "décalage nul");
+  // La sortie, déjà aux règles de lignes, se relit à l'identique : ses fins de ligne ne changent
+  // pas la façon dont ses instructions se lisent.
+  Verifier(MettreAJour(nulle.sortie, deuxLectures, horodatages, zero).sortie == nulle.sortie,
+           "la sortie relue sans décalage change encore");
 
   // Aller et retour en jours : quand toutes les dates sont restées dans le calendrier des deux
   // côtés, le retour redonne l'entrée (valeurs de même largeur et séparateurs égaux) et, en tout
