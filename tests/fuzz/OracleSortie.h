@@ -22,10 +22,9 @@ struct Ecarts {
 namespace detail {
 
 inline bool EstDelimiteur(char c) { return c == '(' || c == ',' || c == '\t' || c == '\n'; }
-inline bool EstBlancTete(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-inline bool PeutFinirValeur(char c) {
-  return c == ',' || c == ')' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';';
-}
+// Blancs qui entourent une valeur, comme la conversion les rogne (un LF est un délimiteur).
+inline bool EstBlancTete(char c) { return static_cast<unsigned char>(c) <= 32 && c != '\n'; }
+inline bool PeutFinirValeur(char c) { return c == ',' || c == ')' || c == ';' || static_cast<unsigned char>(c) <= 32; }
 // Une valeur courte finit devant tout délimiteur (« 2004-01-31 10:00:00 » a un blanc) ; au-delà,
 // seulement après sa quote fermante : une chaîne qui commence par une date en est une, aussi longue
 // soit-elle, et ses blancs ne la coupent pas.
@@ -67,7 +66,11 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     const char quote = entree[debutE] == '\'' || entree[debutE] == '"' ? entree[debutE] : 0;
     for (std::size_t fin = i + 1; fin <= entree.size(); ++fin) {
       if (fin < entree.size() && !PeutFinirValeur(entree[fin])) continue;
-      if (fin - debutE > longueurValeurCourte && (quote == 0 || entree[fin - 1] != quote)) continue;
+      if (fin - debutE > longueurValeurCourte) {
+        std::size_t dernier = fin;
+        while (dernier > debutE && EstBlancTete(entree[dernier - 1])) --dernier;
+        if (quote == 0 || entree[dernier - 1] != quote) continue;
+      }
       const std::string_view valeur = entree.substr(debutE, fin - debutE);
       const LectureDate l = conversion->Decaler(valeur, nouveau);
       if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
@@ -116,10 +119,25 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     bool explique = false;
     for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= reculMax && !explique;) {
       if (debut > 0 && !EstDelimiteur(entree[debut - 1])) continue;
-      const std::size_t recul = i - debut;
-      if (recul > j || entree.substr(debut, recul) != sortie.substr(j - recul, recul)) continue;
-      std::size_t debutE = debut, debutS = j - recul;
-      while (debutE < i && EstBlancTete(entree[debutE])) ++debutE, ++debutS;
+      // Même texte des deux côtés depuis `debut`, aux CR écartés près (un CR hors des chaînes,
+      // devant la valeur, ne sort pas).
+      std::size_t k = i, l = j;
+      while (k > debut) {
+        if (l > 0 && entree[k - 1] == sortie[l - 1]) {
+          --k, --l;
+        } else if (entree[k - 1] == '\r') {
+          --k;
+        } else if (l > 0 && sortie[l - 1] == '\r') {
+          --l;
+        } else {
+          break;
+        }
+      }
+      if (k > debut) continue;
+      std::size_t debutE = debut, debutS = l;
+      while (debutE < i && EstBlancTete(entree[debutE])) ++debutE;
+      while (debutS < j && EstBlancTete(sortie[debutS])) ++debutS;
+      if (entree.substr(debutE, i - debutE) != sortie.substr(debutS, j - debutS)) continue;
       explique = Expliquer(debutE, debutS);
     }
     if (!explique) return Echec("octet changé hors d'une valeur date ou autrement que par la conversion", i);
