@@ -462,6 +462,9 @@ VARIANTES=(
   "pgdump-inserts pg --inserts"
   "pgdump-colonnes pg --column-inserts"
   "pgdump-lignes-multiples pg --inserts --rows-per-insert=40"
+  "mysqldump-replace my --replace"
+  "mysqldump-insert-ignore my --insert-ignore"
+  "pgdump-copie pg"
   "sqlite-dump lt"
 )
 # Décalages essayés : nom, décalage, champs (TOUS ou SELECTION), options en plus.
