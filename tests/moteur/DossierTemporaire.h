@@ -54,10 +54,13 @@ class DossierTemporaire {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   }
 
-  // Noms des entrées du dossier : un fichier temporaire oublié s'y verrait.
+  // Entrées du dossier et de ses sous-dossiers, relatives à la racine : un fichier temporaire
+  // oublié s'y verrait.
   std::set<std::string> Contenu() const {
     std::set<std::string> noms;
-    for (const auto& entree : std::filesystem::directory_iterator(racine_)) noms.insert(entree.path().filename());
+    for (auto it = std::filesystem::recursive_directory_iterator(racine_);
+         it != std::filesystem::recursive_directory_iterator(); ++it)
+      noms.insert(it->path().lexically_relative(racine_).string());
     return noms;
   }
 

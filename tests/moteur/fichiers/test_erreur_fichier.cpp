@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "DossierEssai.h"
+#include "DossierTemporaire.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/texte/Messages.h"
 
 namespace morvelle {
 namespace {
 
-using test::DossierEssai;
+using test::DossierTemporaire;
 
 struct CasMessage {
   const char* nom;
@@ -27,7 +27,7 @@ void PrintTo(const CasMessage& cas, std::ostream* os) { *os << cas.nom; }
 class ErreurFichierNumero : public testing::TestWithParam<CasMessage> {};
 
 TEST_P(ErreurFichierNumero, MessageFrancaisEtPointFinal) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const CasMessage& c = GetParam();
   ErreurFichier erreur(c.numero, dossier.Chemin(c.chemin));
   EXPECT_EQ(erreur.message(), c.message);

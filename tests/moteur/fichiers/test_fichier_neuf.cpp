@@ -9,13 +9,13 @@
 #include <string>
 
 #include "AidesFichiers.h"
-#include "DossierEssai.h"
+#include "DossierTemporaire.h"
 #include "moteur/fichiers/FichierNeuf.h"
 
 namespace morvelle {
 namespace {
 
-using test::DossierEssai;
+using test::DossierTemporaire;
 using test::MessageEchec;
 using Noms = std::set<std::string>;
 
@@ -31,27 +31,27 @@ TEST_P(FichierNeufSelonSysteme, NommerRemplaceLaCible) {
   for (const std::string& nom : {std::string("sortie.sql"), std::string(255, 'n')}) {
     for (bool existante : {false, true}) {
       SCOPED_TRACE(std::to_string(nom.size()) + " octets" + (existante ? ", cible existante" : ", nouvelle cible"));
-      DossierEssai dossier;
+      DossierTemporaire dossier;
       const auto cible = dossier.Chemin(nom);
       if (existante) dossier.Ecrire(nom, "ancien\n");
       FichierNeuf neuf(GetParam());
       EXPECT_EQ(MessageEchec([&] {
                   neuf.Creer(cible, 0644);
                   EcrireFd(neuf.fd(), "nouveau\n");
-                  if (existante && DossierEssai::Lire(cible) != "ancien\n")
+                  if (existante && DossierTemporaire::Lire(cible) != "ancien\n")
                     throw ErreurFichier("cible changée trop tôt");
                   neuf.Nommer();
                 }),
                 "aucune erreur");
       EXPECT_EQ(neuf.fd(), -1);
-      EXPECT_EQ(DossierEssai::Lire(cible), "nouveau\n");
+      EXPECT_EQ(DossierTemporaire::Lire(cible), "nouveau\n");
       EXPECT_EQ(dossier.Contenu(), Noms{nom});
     }
   }
 }
 
 TEST_P(FichierNeufSelonSysteme, SupprimerNeLaisseRien) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto cible = dossier.Ecrire("sortie.sql", "ancien\n");
   {
     FichierNeuf neuf(GetParam());
@@ -63,12 +63,12 @@ TEST_P(FichierNeufSelonSysteme, SupprimerNeLaisseRien) {
     neuf.Creer(cible, 0644);
     EcrireFd(neuf.fd(), "perdu");
   }
-  EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+  EXPECT_EQ(DossierTemporaire::Lire(cible), "ancien\n");
   EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
 }
 
 TEST_P(FichierNeufSelonSysteme, SuitLUmask) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const mode_t ancien = umask(027);
   FichierNeuf neuf(GetParam());
   std::string message = MessageEchec([&] {
@@ -84,7 +84,7 @@ TEST_P(FichierNeufSelonSysteme, SuitLUmask) {
 
 // Un rename qui échoue (la cible est devenue un dossier) ne laisse pas le fichier neuf derrière.
 TEST_P(FichierNeufSelonSysteme, EchecDeNommerNeLaisseRien) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto cible = dossier.Chemin("sortie.sql");
   FichierNeuf neuf(GetParam());
   neuf.Creer(cible, 0644);
@@ -97,7 +97,7 @@ TEST_P(FichierNeufSelonSysteme, EchecDeNommerNeLaisseRien) {
 }
 
 TEST_P(FichierNeufSelonSysteme, DossierAbsent) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   FichierNeuf neuf(GetParam());
   EXPECT_EQ(MessageEchec([&] { neuf.Creer(dossier.Chemin("manquant/sortie.sql"), 0644); }),
             "Nom de fichier incorrect.");
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(FichierNeuf, FichierNeufSelonSysteme, testing::Values(t
 
 // Le temporaire nommé a un nom court et caché, sans rapport avec celui de la cible.
 TEST(FichierNeuf, TemporaireNommeAuNomCourt) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::string nom(255, 'n');
   FichierNeuf neuf(false);
   neuf.Creer(dossier.Chemin(nom), 0644);
@@ -123,7 +123,7 @@ TEST(FichierNeuf, TemporaireNommeAuNomCourt) {
 }
 
 TEST(FichierNeuf, SansNomRienNApparaitAvantNommer) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   FichierNeuf neuf;
   neuf.Creer(dossier.Chemin("sortie.sql"), 0644);
   if (!neuf.anonyme()) GTEST_SKIP() << "ce système de fichiers ne connaît pas O_TMPFILE";

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "AidesFichiers.h"
-#include "DossierEssai.h"
+#include "DossierTemporaire.h"
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/fichiers/SortieScript.h"
@@ -25,7 +25,7 @@ namespace morvelle {
 namespace {
 
 using namespace std::string_view_literals;
-using test::DossierEssai;
+using test::DossierTemporaire;
 using test::LireTout;
 
 TEST(ScriptEnMemoire, LaSourceRendTousLesOctetsEtSeRelit) {
@@ -97,7 +97,7 @@ std::string LireFichier(const std::filesystem::path& chemin) {
 TEST(ScriptEnMemoire, UnParcoursDonneLesMemesOctetsQueParFichiers) {
   const std::string script = LireFichier(std::filesystem::path(MORVELLE_DONNEES) / "pgdump-inserts.sql");
   ASSERT_FALSE(script.empty());
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::filesystem::path cheminScript = dossier.Ecrire("script.sql", script);
   const std::filesystem::path cheminSortie = dossier.Chemin("sortie.sql");
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "AidesFichiers.h"
-#include "DossierEssai.h"
+#include "DossierTemporaire.h"
 #include "LimiteTailleFichier.h"
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
@@ -30,7 +30,7 @@ namespace morvelle {
 namespace {
 
 using namespace std::string_view_literals;
-using test::DossierEssai;
+using test::DossierTemporaire;
 using test::EcrireScript;
 using test::MessageEchec;
 using test::Vrac;
@@ -46,8 +46,8 @@ mode_t Droits(const fs::path& chemin) {
 // Texte relu selon le format que le nom annonce, par zlib et libzstd eux-mêmes.
 std::string Relire(const fs::path& chemin) {
   if (test::FinitPar(chemin.filename().string(), ".gz")) return test::DecompresserGzip(chemin);
-  if (test::FinitPar(chemin.filename().string(), ".zst")) return test::DecompresserZstd(DossierEssai::Lire(chemin));
-  return DossierEssai::Lire(chemin);
+  if (test::FinitPar(chemin.filename().string(), ".zst")) return test::DecompresserZstd(DossierTemporaire::Lire(chemin));
+  return DossierTemporaire::Lire(chemin);
 }
 
 // Lit tout ce qui arrive par `fd` dans un autre fil, jusqu'à la fermeture par l'écrivain.
@@ -79,30 +79,30 @@ class Lecteur {
 // Contenu et remplacement
 
 TEST(SortieScript, EcritLesBlocsTelsQuels) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::vector<std::string> blocs = {"a\r\n", "", std::string("n\0l\r", 4), Vrac(3 * (1 << 20) + 5), "fin"};
   std::string attendu;
   for (const std::string& b : blocs) attendu += b;
   EcrireScript(dossier.Chemin("sortie.sql"), blocs);
-  EXPECT_TRUE(DossierEssai::Lire(dossier.Chemin("sortie.sql")) == attendu);
+  EXPECT_TRUE(DossierTemporaire::Lire(dossier.Chemin("sortie.sql")) == attendu);
   EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
 }
 
 TEST(SortieScript, LaCibleNeChangeQuAValider) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto cible = dossier.Ecrire("sortie.sql", "ancien\n");
   const std::string nouveau = Vrac(3 << 20);
   SortieScript sortie(cible);
   sortie.Ouvrir();
   sortie.Ecrire(nouveau.data(), nouveau.size());
-  EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+  EXPECT_EQ(DossierTemporaire::Lire(cible), "ancien\n");
   sortie.Valider();
-  EXPECT_TRUE(DossierEssai::Lire(cible) == nouveau);
+  EXPECT_TRUE(DossierTemporaire::Lire(cible) == nouveau);
   EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
 }
 
 TEST(SortieScript, OuvrirDeNouveauAbandonneLePremierTexte) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto cible = dossier.Chemin("sortie.sql");
   SortieScript sortie(cible);
   sortie.Ouvrir();
@@ -110,14 +110,14 @@ TEST(SortieScript, OuvrirDeNouveauAbandonneLePremierTexte) {
   sortie.Ouvrir();
   sortie.Ecrire("garde", 5);
   sortie.Valider();
-  EXPECT_EQ(DossierEssai::Lire(cible), "garde");
+  EXPECT_EQ(DossierTemporaire::Lire(cible), "garde");
   EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
 }
 
 // Dans l'ordre du parcours de mise à jour : la sortie est ouverte avant le script, remplacée
 // avant que le script ne soit vérifié.
 TEST(SortieScript, EcrireSurLeFichierLuNePerdRien) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   std::string script;
   for (int i = 0; i < 100000; ++i) script += "INSERT INTO t VALUES (" + std::to_string(i) + ", '2004-01-31');\n";
   const auto chemin = dossier.Ecrire("script.sql", script);
@@ -137,7 +137,7 @@ TEST(SortieScript, EcrireSurLeFichierLuNePerdRien) {
   std::string attendu = script;
   for (char& c : attendu)
     if (c == '4') c = '5';
-  EXPECT_TRUE(DossierEssai::Lire(chemin) == attendu);
+  EXPECT_TRUE(DossierTemporaire::Lire(chemin) == attendu);
   EXPECT_EQ(dossier.Contenu(), Noms{"script.sql"});
 }
 
@@ -160,7 +160,7 @@ TEST_P(SortieAbandonnee, LaisseLaCibleIntacteSansTemporaire) {
   const CasAbandon& cas = std::get<1>(GetParam());
   for (bool existante : {true, false}) {
     SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     const auto cible = dossier.Chemin(fichier);
     if (existante) dossier.Ecrire(fichier, "ancien\n");
     std::string message = MessageEchec([&] {
@@ -172,7 +172,7 @@ TEST_P(SortieAbandonnee, LaisseLaCibleIntacteSansTemporaire) {
     });
     EXPECT_EQ(message, cas.message);
     if (existante) {
-      EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+      EXPECT_EQ(DossierTemporaire::Lire(cible), "ancien\n");
       EXPECT_EQ(dossier.Contenu(), Noms{fichier});
     } else {
       EXPECT_EQ(dossier.Contenu(), Noms{});
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SortieScript, ProcessusTueNeLaisseRien) {
   for (bool existante : {true, false}) {
     SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     const auto cible = dossier.Chemin("sortie.sql");
     if (existante) dossier.Ecrire("sortie.sql", "ancien\n");
     const Noms avant = dossier.Contenu();
@@ -234,7 +234,7 @@ TEST(SortieScript, ProcessusTueNeLaisseRien) {
     EXPECT_TRUE(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGKILL);
     EXPECT_EQ(dossier.Contenu(), avant);
     if (existante) {
-      EXPECT_EQ(DossierEssai::Lire(cible), "ancien\n");
+      EXPECT_EQ(DossierTemporaire::Lire(cible), "ancien\n");
     }
   }
 }
@@ -245,7 +245,7 @@ TEST(SortieScript, ProcessusTueNeLaisseRien) {
 class SortieNouvelleCible : public testing::TestWithParam<mode_t> {};
 
 TEST_P(SortieNouvelleCible, DroitsOrdinairesSelonLUmask) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const mode_t masque = GetParam();
   const mode_t ancien = umask(masque);
   std::string message = MessageEchec([&] { EcrireScript(dossier.Chemin("sortie.sql"), {"x"}); });
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(SortieScript, SortieNouvelleCible, testing::Values(022,
 class SortieCibleExistante : public testing::TestWithParam<mode_t> {};
 
 TEST_P(SortieCibleExistante, GardeSesDroitsEtSonProprietaire) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const mode_t droits = GetParam();
   const auto cible = dossier.Ecrire("sortie.sql", "ancien\n");
   // En root, la cible appartient à un autre : c'est à lui qu'elle doit rester.
@@ -271,7 +271,7 @@ TEST_P(SortieCibleExistante, GardeSesDroitsEtSonProprietaire) {
   std::string message = MessageEchec([&] { EcrireScript(cible, {"nouveau\n"}); });
   umask(ancien);
   EXPECT_EQ(message, "aucune erreur");
-  EXPECT_EQ(DossierEssai::Lire(cible), "nouveau\n");
+  EXPECT_EQ(DossierTemporaire::Lire(cible), "nouveau\n");
   struct stat etat {};
   ASSERT_EQ(stat(cible.c_str(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 07777, droits);
@@ -286,7 +286,7 @@ TEST(SortieScript, NomDe255Octets) {
   for (const std::string& nom : {std::string(255, 'n'), std::string(252, 'z') + ".gz"}) {
     for (bool existante : {false, true}) {
       SCOPED_TRACE(nom.substr(nom.size() - 3) + (existante ? ", cible existante" : ", nouvelle cible"));
-      DossierEssai dossier;
+      DossierTemporaire dossier;
       if (existante) dossier.Ecrire(nom, "ancien\n");
       EXPECT_EQ(MessageEchec([&] { EcrireScript(dossier.Chemin(nom), {"nouveau\n"}); }), "aucune erreur");
       EXPECT_EQ(Relire(dossier.Chemin(nom)), "nouveau\n");
@@ -311,7 +311,7 @@ class SortieLien : public testing::TestWithParam<CasLien> {};
 
 TEST_P(SortieLien, RemplaceLeFichierNommeEtGardeLeLien) {
   const CasLien& c = GetParam();
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   fs::create_directory(dossier.Chemin("sous"));
   if (c.existant) {
     dossier.Ecrire(c.vrai, "ancien\n");
@@ -329,7 +329,7 @@ TEST_P(SortieLien, RemplaceLeFichierNommeEtGardeLeLien) {
   }();
   const auto cible = dossier.Chemin(c.liens.front().first);
   ASSERT_EQ(MessageEchec([&] { EcrireScript(cible, {"nouveau\n"}); }), "aucune erreur");
-  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin(c.vrai)), "nouveau\n");
+  EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin(c.vrai)), "nouveau\n");
   for (const auto& [lien, nomme] : c.liens) {
     SCOPED_TRACE(lien);
     EXPECT_TRUE(fs::is_symlink(dossier.Chemin(lien)));
@@ -361,7 +361,7 @@ TEST(SortieScript, TubeNommeEcritSurPlace) {
   const std::string texte = Vrac(2 * (1 << 20) + 11);
   for (const char* nom : {"tube.sql", "tube.sql.gz", "tube.sql.zst"}) {
     SCOPED_TRACE(nom);
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     const auto tube = dossier.Chemin(nom);
     ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
     Lecteur lecteur([tube] { return open(tube.c_str(), O_RDONLY | O_CLOEXEC); });
@@ -386,7 +386,7 @@ TEST(SortieScript, TubeNommeEcritSurPlace) {
 }
 
 TEST(SortieScript, SocketEcriteSurPlace) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto chemin = dossier.Chemin("prise.sql");
   const int ecoute = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(ecoute, 0);
@@ -456,7 +456,7 @@ TEST(SortieScript, SortieStandardEcriteDirectement) {
 // Échecs à l'ouverture, avant toute écriture
 
 TEST(SortieScript, EchecsALOuverture) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   dossier.Ecrire("fichier", "x");
   fs::create_directory(dossier.Chemin("dossier.sql"));
   dossier.Ecrire("dossier.sql/dedans.sql", "garde\n");
@@ -482,12 +482,12 @@ TEST(SortieScript, EchecsALOuverture) {
               c.message);
     EXPECT_EQ(dossier.Contenu(), avant);
   }
-  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin("dossier.sql/dedans.sql")), "garde\n");
+  EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin("dossier.sql/dedans.sql")), "garde\n");
 }
 
 // Les refus se vérifient dans un fils sans les droits de root, pour que le test tienne en root.
 TEST(SortieScript, AccesRefuse) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   fs::permissions(dossier.racine(), fs::perms(0755));
   const auto lectureSeule = dossier.Ecrire("lecture-seule.sql", "ancien\n");
   fs::permissions(lectureSeule, fs::perms(0444));
@@ -505,15 +505,15 @@ TEST(SortieScript, AccesRefuse) {
   // Le témoin montre que le fils atteint et écrit bien ces dossiers : les refus viennent des
   // droits de chaque cible.
   EXPECT_EQ(ecrire(dossier.Chemin("ouvert/temoin.sql")), "aucune erreur");
-  EXPECT_EQ(DossierEssai::Lire(dossier.Chemin("ouvert/temoin.sql")), "nouveau\n");
+  EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin("ouvert/temoin.sql")), "nouveau\n");
   fs::remove(dossier.Chemin("ouvert/temoin.sql"));
 
   EXPECT_EQ(ecrire(lectureSeule), "Accès au fichier refusé.");
   EXPECT_EQ(ecrire(dossier.Chemin("ferme/sortie.sql")), "Accès au fichier refusé.");
   // Écrivable, mais son dossier ne reçoit pas de nouveau fichier : la cible n'est pas touchée.
   EXPECT_EQ(ecrire(ecrivableDansFerme), "Accès au fichier refusé.");
-  EXPECT_EQ(DossierEssai::Lire(lectureSeule), "ancien\n");
-  EXPECT_EQ(DossierEssai::Lire(ecrivableDansFerme), "ancien\n");
+  EXPECT_EQ(DossierTemporaire::Lire(lectureSeule), "ancien\n");
+  EXPECT_EQ(DossierTemporaire::Lire(ecrivableDansFerme), "ancien\n");
   EXPECT_EQ(dossier.Contenu(), avant);
 }
 
@@ -534,10 +534,10 @@ TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
   const CasCompression& c = GetParam();
   std::string texte;
   for (const std::string& b : c.blocs) texte += b;
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto cible = dossier.Ecrire(c.fichier, "ancien\n");
   EcrireScript(cible, c.blocs);
-  const std::string octets = DossierEssai::Lire(cible);
+  const std::string octets = DossierTemporaire::Lire(cible);
   const bool gzip = test::FinitPar(c.fichier, ".gz");
   if (gzip) {
     ASSERT_GE(octets.size(), 2u);
@@ -571,11 +571,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SortieScript, NomSansSuffixeDeCompressionEcritTelQuel) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   for (const char* nom : {"s.gz.sql", "s.zst.sql", "gz", "s.tgz.sql"}) {
     SCOPED_TRACE(nom);
     EcrireScript(dossier.Chemin(nom), {"abc"});
-    EXPECT_EQ(DossierEssai::Lire(dossier.Chemin(nom)), "abc");
+    EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin(nom)), "abc");
   }
 }
 

@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "AidesFichiers.h"
-#include "DossierEssai.h"
+#include "DossierTemporaire.h"
 #include "moteur/fichiers/SourceScript.h"
 
 namespace morvelle {
 namespace {
 
 using namespace std::string_view_literals;
-using test::DossierEssai;
+using test::DossierTemporaire;
 using test::LireScript;
 using test::LireTout;
 using test::MessageEchec;
@@ -50,7 +50,7 @@ std::thread EcrireEtFermer(std::function<int()> ouvrir, std::string octets) {
 // Fichiers ordinaires
 
 TEST(SourceScript, DonneLesOctetsTelsQuelsSansRegleDeLigne) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   // Les fins de ligne, le Ctrl-Z et les octets nuls sont l'affaire de la lecture des
   // instructions : la source les rend tous.
   const std::string_view octets = "a\r\nb\rc\n\x1a\nd\0e\xff\r"sv;
@@ -70,7 +70,7 @@ TEST(SourceScript, DonneLesOctetsTelsQuelsSansRegleDeLigne) {
 }
 
 TEST(SourceScript, FichierVide) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   SourceScript source(dossier.Ecrire("vide.sql", ""));
   source.Ouvrir();
   char octet;
@@ -80,7 +80,7 @@ TEST(SourceScript, FichierVide) {
 }
 
 TEST(SourceScript, GrosFichierQuelleQueSoitLaTailleDesBlocs) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::string octets = Vrac(3 * (1 << 20) + 7);
   const auto chemin = dossier.Ecrire("gros.sql", octets);
   for (std::size_t bloc : {std::size_t{4093}, std::size_t{1} << 20, std::size_t{5} << 20}) {
@@ -93,7 +93,7 @@ TEST(SourceScript, GrosFichierQuelleQueSoitLaTailleDesBlocs) {
 }
 
 TEST(SourceScript, OuvrirDeNouveauRepartDuPremierOctet) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   SourceScript source(dossier.Ecrire("s.sql", "un\ndeux\n"));
   EXPECT_TRUE(source.Relisible());
   source.Ouvrir();
@@ -117,7 +117,7 @@ TEST(SourceScript, TubeNommeLuUneFoisMemeCompresse) {
   for (const Cas& c : {Cas{"tube.sql", texte}, Cas{"tube.sql.gz", test::CompresserGzip(texte)},
                        Cas{"tube.sql.zst", test::CompresserZstd(texte)}}) {
     SCOPED_TRACE(c.nom);
-    DossierEssai dossier;
+    DossierTemporaire dossier;
     const auto chemin = dossier.Chemin(c.nom);
     ASSERT_EQ(mkfifo(chemin.c_str(), 0600), 0);
     std::thread ecrivain = EcrireEtFermer([chemin] { return open(chemin.c_str(), O_WRONLY | O_CLOEXEC); }, c.octets);
@@ -187,7 +187,7 @@ TEST_P(SourceCompressee, DecompresseAuFilDeLaLecture) {
     texte += m;
     octets += gzip ? test::CompresserGzip(m) : test::CompresserZstd(m);
   }
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   SourceScript source(dossier.Ecrire(c.fichier, octets));
   source.Ouvrir();
   EXPECT_TRUE(source.Relisible());
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SourceScript, NomSansSuffixeDeCompressionLuTelQuel) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::string gz = test::CompresserGzip("abc");
   EXPECT_EQ(LireScript(dossier.Ecrire("s.gz.sql", gz)), gz);
   const std::string zst = test::CompresserZstd("abc");
@@ -235,7 +235,7 @@ void PrintTo(const CasAbime& cas, std::ostream* os) { *os << cas.nom; }
 class SourceCompresseeAbimee : public testing::TestWithParam<CasAbime> {};
 
 TEST_P(SourceCompresseeAbimee, EchecDeFichier) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto chemin = dossier.Ecrire(GetParam().fichier, GetParam().octets());
   EXPECT_EQ(MessageEchec([&] { LireScript(chemin, 4096); }), illisible);
 }
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Échecs à l'ouverture
 
 TEST(SourceScript, EchecsALOuverture) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   dossier.Ecrire("fichier", "x");
   std::filesystem::create_directory(dossier.Chemin("dossier.sql"));
   std::filesystem::create_directory(dossier.Chemin("dossier.sql.gz"));
@@ -302,7 +302,7 @@ TEST(SourceScript, EchecsALOuverture) {
 
 // Le refus se vérifie dans un fils sans les droits de root, pour que le test tienne en root.
 TEST(SourceScript, ScriptIllisible) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   std::filesystem::permissions(dossier.racine(), std::filesystem::perms(0755));
   const auto ferme = dossier.Ecrire("ferme.sql", "x\n");
   std::filesystem::permissions(ferme, std::filesystem::perms::none);
@@ -332,7 +332,7 @@ class SourceModifiee : public testing::TestWithParam<CasModification> {};
 
 TEST_P(SourceModifiee, VuALaFinDuParcours) {
   const CasModification& c = GetParam();
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const std::string texte = Vrac(64 * 1024, 5);
   const bool gzip = test::FinitPar(c.fichier, ".gz");
   const auto chemin = dossier.Ecrire(c.fichier, gzip ? test::CompresserGzip(texte) : texte);
@@ -352,7 +352,7 @@ TEST_P(SourceModifiee, VuALaFinDuParcours) {
 // Un fichier raccourci finit avant sa taille : la lecture elle-même le dit, sans attendre la
 // vérification de fin de parcours.
 TEST(SourceScript, FichierRaccourciEchoueALaFinDeLaLecture) {
-  DossierEssai dossier;
+  DossierTemporaire dossier;
   const auto chemin = dossier.Ecrire("s.sql", Vrac(64 * 1024));
   SourceScript source(chemin);
   source.Ouvrir();

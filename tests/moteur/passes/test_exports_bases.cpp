@@ -1,35 +1,23 @@
-// Un export pg_dump au format par défaut (blocs COPY), avec des colonnes date, timestamp et
-// timestamptz : la mise à jour d'un mois, colonnes TIMESTAMP comprises, donne octet pour octet la
-// sortie vérifiée en la rechargeant dans PostgreSQL.
+// Exports réels de bases : pg_dump au format par défaut (blocs COPY, colonnes date, timestamp et
+// timestamptz), mysqldump --replace et --insert-ignore. La mise à jour d'un mois donne octet pour
+// octet la sortie confirmée en la rechargeant dans la base.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "DossierTemporaire.h"
 #include "moteur/passes/Moteur.h"
 
 namespace morvelle {
 namespace {
 
-std::string Contenu(const std::filesystem::path& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string Contenu(const std::filesystem::path& chemin) { return test::DossierTemporaire::Lire(chemin); }
 
 class ExportCopie : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char modele[] = "/tmp/morvelle-copie-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
-  }
-  void TearDown() override { std::filesystem::remove_all(dossier_); }
-  std::filesystem::path dossier_;
+  test::DossierTemporaire dossierTemporaire_;
+  const std::filesystem::path dossier_ = dossierTemporaire_.racine();
 };
 
 TEST_F(ExportCopie, UnMoisDePlusColonnesTimestampComprises) {
@@ -62,6 +50,27 @@ TEST_F(ExportCopie, SansLOptionSeuleLaColonneDateCompte) {
   using namespace std::chrono;
   EXPECT_EQ(moteur.intervalles()[0]->debut, year{1999} / December / 31);
   EXPECT_EQ(moteur.intervalles()[0]->fin, year{2004} / February / 29);
+}
+
+TEST(ExportReplace, UnMoisDePlus) {
+  test::DossierTemporaire dossierTemporaire;
+  const std::filesystem::path dossier = dossierTemporaire.racine();
+  const std::filesystem::path donnees = MORVELLE_DONNEES;
+  for (const char* nom : {"mysqldump-replace", "mysqldump-insert-ignore"}) {
+    SCOPED_TRACE(nom);
+    ReglagesDates dates;
+    dates.nombre = 1;
+    dates.unite = Unite::parMois;
+    Selection tous;
+    tous.tous = true;
+    Observateur observateur;
+    Moteur moteur;
+    const RapportPasse rapport = moteur.MettreAJourEnUneLecture(
+        donnees / (std::string(nom) + ".sql"), dossier / "sortie.sql", ReglagesAnalyse{}, tous, dates, observateur);
+    EXPECT_TRUE(rapport.datesValides);
+    EXPECT_EQ(moteur.champs(), (std::vector<std::string>{"`commande`.`dateCde`", "`commande`.`livraison`"}));
+    EXPECT_EQ(Contenu(dossier / "sortie.sql"), Contenu(donnees / (std::string(nom) + "-plus1mois.attendu.sql")));
+  }
 }
 
 }  // namespace
