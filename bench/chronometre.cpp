@@ -14,44 +14,42 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char** argv)
-{
-    if (argc < 3) {
-        std::fprintf(stderr, "usage : chronometre FICHIER COMMANDE [ARGUMENTS...]\n");
-        return 2;
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage : chronometre FICHIER COMMANDE [ARGUMENTS...]\n");
+    return 2;
+  }
+  // Ouvert avant le départ : la création du fichier n'est pas comptée.
+  std::FILE* resultat = std::fopen(argv[1], "w");
+  if (!resultat) {
+    std::fprintf(stderr, "chronometre : %s : %s\n", argv[1], std::strerror(errno));
+    return 2;
+  }
+  const auto debut = std::chrono::steady_clock::now();
+  const pid_t fils = fork();
+  if (fils < 0) {
+    std::fprintf(stderr, "chronometre : fork : %s\n", std::strerror(errno));
+    return 2;
+  }
+  if (fils == 0) {
+    execvp(argv[2], argv + 2);
+    std::fprintf(stderr, "chronometre : %s : %s\n", argv[2], std::strerror(errno));
+    _exit(127);
+  }
+  int etat = 0;
+  while (waitpid(fils, &etat, 0) < 0) {
+    if (errno != EINTR) {
+      std::fprintf(stderr, "chronometre : waitpid : %s\n", std::strerror(errno));
+      return 2;
     }
-    // Ouvert avant le départ : la création du fichier n'est pas comptée.
-    std::FILE* resultat = std::fopen(argv[1], "w");
-    if (!resultat) {
-        std::fprintf(stderr, "chronometre : %s : %s\n", argv[1], std::strerror(errno));
-        return 2;
-    }
-    const auto debut = std::chrono::steady_clock::now();
-    const pid_t fils = fork();
-    if (fils < 0) {
-        std::fprintf(stderr, "chronometre : fork : %s\n", std::strerror(errno));
-        return 2;
-    }
-    if (fils == 0) {
-        execvp(argv[2], argv + 2);
-        std::fprintf(stderr, "chronometre : %s : %s\n", argv[2], std::strerror(errno));
-        _exit(127);
-    }
-    int etat = 0;
-    while (waitpid(fils, &etat, 0) < 0) {
-        if (errno != EINTR) {
-            std::fprintf(stderr, "chronometre : waitpid : %s\n", std::strerror(errno));
-            return 2;
-        }
-    }
-    const auto duree = std::chrono::steady_clock::now() - debut;
-    const int code = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
-    std::fprintf(resultat, "%lld %d\n",
-                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(duree).count()),
-                 code);
-    if (std::fclose(resultat) != 0) {
-        std::fprintf(stderr, "chronometre : %s : %s\n", argv[1], std::strerror(errno));
-        return 2;
-    }
-    return code;
+  }
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  const int code = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+  std::fprintf(resultat, "%lld %d\n",
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(duree).count()), code);
+  if (std::fclose(resultat) != 0) {
+    std::fprintf(stderr, "chronometre : %s : %s\n", argv[1], std::strerror(errno));
+    return 2;
+  }
+  return code;
 }

@@ -46,7 +46,8 @@ mode_t Droits(const fs::path& chemin) {
 // Texte relu selon le format que le nom annonce, par zlib et libzstd eux-mêmes.
 std::string Relire(const fs::path& chemin) {
   if (test::FinitPar(chemin.filename().string(), ".gz")) return test::DecompresserGzip(chemin);
-  if (test::FinitPar(chemin.filename().string(), ".zst")) return test::DecompresserZstd(DossierTemporaire::Lire(chemin));
+  if (test::FinitPar(chemin.filename().string(), ".zst"))
+    return test::DecompresserZstd(DossierTemporaire::Lire(chemin));
   return DossierTemporaire::Lire(chemin);
 }
 
