@@ -21,10 +21,11 @@ enum class TypeJeton : std::uint8_t {
 
 struct Jeton {
   TypeJeton type = TypeJeton::finTexte;
-  char octet = 0;      // ponctuation : l'octet ; chaîne, cite : la quote ; champ : '\t' quand une tabulation le suit
-  bool ferme = true;   // chaîne, cite, commentaire /* */ : refermés avant la fin du texte
-  bool colle = false;  // rien (ni blanc, ni commentaire) entre le jeton précédent et celui-ci
-  long ligne = 0;      // ligne du texte où le jeton commence, à partir de 1
+  char octet = 0;       // ponctuation : l'octet ; chaîne, cite : la quote ; champ : '\t' quand une tabulation le suit
+  bool ferme = true;    // chaîne, cite, commentaire /* */ : refermés avant la fin du texte
+  bool colle = false;   // rien (ni blanc, ni commentaire) entre le jeton précédent et celui-ci
+  bool avecCR = false;  // mot, crochet : un CR seul s'y trouve, qui n'en fait pas partie
+  long ligne = 0;       // ligne du texte où le jeton commence, à partir de 1
   std::uint64_t debut = 0;
   std::uint64_t fin = 0;
 };

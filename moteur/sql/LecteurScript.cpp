@@ -169,7 +169,7 @@ void LecteurScript::Commencer(const Jeton& j) {
     Compter(j);
     return;
   }
-  const std::string_view mot = lex_.Texte(j);
+  const std::string_view mot = Mot(j);
   const char c = Majuscule(mot[0]);
   if (c == 'I' && CommencePar(mot, "INSERT")) {
     etat_ = Etat::insertTete;
@@ -235,8 +235,10 @@ std::size_t Repetition(std::string_view texte, std::string_view forme) {
   for (const char c : forme) {
     if (t >= finTexte) return 0;
     if (c == ' ') {
-      if (!BlancDeMiseEnPage(*t)) return 0;
-      while (t < finTexte && BlancDeMiseEnPage(*t)) ++t;
+      // Un CR seul n'est pas un blanc : il disparaît et colle ce qui l'entoure.
+      const auto blanc = [&] { return BlancDeMiseEnPage(*t) && (*t != '\r' || (t + 1 < finTexte && t[1] == '\n')); };
+      if (!blanc()) return 0;
+      while (t < finTexte && blanc()) ++t;
     } else {
       if (*t != c) return 0;
       ++t;
@@ -289,7 +291,7 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   lex_.Liberer();
   // La tête se passe d'un coup seulement si la relire n'aurait d'autre effet que ses fins de
   // ligne et ses CR : ni chaîne, ni commentaire, ni saut de ligne dans un nom cité.
-  if (!lex_.EnMemoire(Jeton{TypeJeton::mot, 0, true, false, 0, debutEntete_, 0})) return;
+  if (!lex_.EnMemoire(debutEntete_)) return;
   const std::string_view octets = lex_.Texte(debutEntete_, parenthese.fin);
   if (octets.size() > longueurEnteteMax) return;
   // La forme de la tête : ses suites de blancs réduites à une espace. Les mêmes jetons mis en page
@@ -298,7 +300,9 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   e.exacte = octets;
   e.finsDeLigne = AFinDeLigne(octets);
   bool blanc = false;
-  for (const char c : octets) {
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    const char c = octets[i];
+    if (c == '\r' && (i + 1 >= octets.size() || octets[i + 1] != '\n')) return;  // CR seul : sans forme sûre
     if (BlancDeMiseEnPage(c)) {
       if (!blanc) e.octets.push_back(' ');
       blanc = true;
@@ -321,8 +325,17 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
     entetes_.back() = std::move(e);
 }
 
+std::string_view LecteurScript::Mot(const Jeton& j) {
+  const std::string_view texte = lex_.Texte(j);
+  if (!j.avecCR) return texte;
+  motSansCR_.clear();
+  for (const char c : texte)
+    if (c != '\r') motSansCR_.push_back(c);
+  return motSansCR_;
+}
+
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
-  const std::string_view texte = lex_.EnMemoire(j) ? lex_.Texte(j) : std::string_view{};
+  const std::string_view texte = lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
   if (j.colle && j.debut == finGroupe_ && !groupe.empty())
     groupe.append(texte);
   else
@@ -362,7 +375,7 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
     return;
   }
   if ((j.type != TypeJeton::mot && j.type != TypeJeton::chaine) || !lex_.EnMemoire(j)) return;
-  std::string_view mot = lex_.Texte(j);
+  std::string_view mot = Mot(j);
   if (j.type == TypeJeton::chaine && mot.size() >= 2) mot = mot.substr(1, mot.size() - 2);
   if (!cleReglageVue_) {
     cleReglageVue_ = EgalSansCasse(mot, "STANDARD_CONFORMING_STRINGS");
@@ -389,7 +402,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         etat_ = Etat::entre;
         return;
       }
-      if (j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "TABLE")) {
+      if (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "TABLE")) {
         etat_ = Etat::createNom;
         motsIfNotExists_ = 0;
         groupe_.clear();
@@ -401,8 +414,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
       if (groupe_.empty()) {
         // IF NOT EXISTS précède le nom.
         static constexpr std::string_view motsIf[] = {"IF", "NOT", "EXISTS"};
-        if (motsIfNotExists_ < 3 && j.type == TypeJeton::mot &&
-            EgalSansCasse(lex_.Texte(j), motsIf[motsIfNotExists_])) {
+        if (motsIfNotExists_ < 3 && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), motsIf[motsIfNotExists_])) {
           ++motsIfNotExists_;
           break;
         }
@@ -433,7 +445,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         // Le jeton qui suit le nom, après un blanc, est le type.
         ++rang_;
         if (!element_.empty() && j.type == TypeJeton::mot) {
-          const std::string_view type = lex_.Texte(j);
+          const std::string_view type = Mot(j);
           if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP"))) EnregistrerColonne();
         }
         item_ = Item::marche;
@@ -568,6 +580,12 @@ void LecteurScript::AbandonnerValeur() {
 void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne) {
   ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
   const std::string_view texte = lex_.Texte(debut, fin);
+  // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
+  // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
+  if (AFinDeLigne(texte)) {
+    Signaler(c, texte, ligne);
+    return;
+  }
   LectureDate r;
   if (param_.ecrire) {
     r = convertisseur_.Decaler(texte, nouveau_);
@@ -626,7 +644,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         --profondeur_;
         break;
       }
-      if (profondeur_ == 0 && j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "VALUES")) {
+      if (profondeur_ == 0 && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "VALUES")) {
         valuesVu_ = true;
         if (!listeVue_) ChercherTable(groupe_);
         etat_ = Etat::insertAvantRangee;
@@ -650,7 +668,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
       if (EstPonctuation(j, ')')) --profondeur_;
       // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
       if (!element_.empty() && !j.colle) element_.push_back(' ');
-      if (lex_.EnMemoire(j)) element_.append(lex_.Texte(j));
+      if (lex_.EnMemoire(j)) element_.append(Mot(j));
       break;
     case Etat::insertAvantRangee:
       if (EstPonctuation(j, '(')) {
@@ -788,7 +806,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     if (EstPonctuation(j, '(')) ++profondeur_;
     if (EstPonctuation(j, ')')) --profondeur_;
     if (!element_.empty() && !j.colle) element_.push_back(' ');
-    if (lex_.EnMemoire(j)) element_.append(lex_.Texte(j));
+    if (lex_.EnMemoire(j)) element_.append(Mot(j));
     return;
   }
   switch (etapeCopie_) {
@@ -806,12 +824,12 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
         etat_ = Etat::copieListe;
         profondeur_ = 1;
         element_.clear();
-      } else if (j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "FROM")) {
+      } else if (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "FROM")) {
         etapeCopie_ = 2;
       }
       return;
     case 2:
-      etapeCopie_ = j.type == TypeJeton::mot && EgalSansCasse(lex_.Texte(j), "STDIN") ? 3 : 4;
+      etapeCopie_ = j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "STDIN") ? 3 : 4;
       return;
     default:
       return;

@@ -84,6 +84,9 @@ class LecteurScript {
 
   // Groupe de jetons collés : un nom tel que « public.t » ou « "a"."b" ».
   void Grouper(const Jeton& j, std::string& groupe);
+  // Texte d'un mot sans les CR seuls qu'il contient.
+  std::string_view Mot(const Jeton& j);
+  std::string motSansCR_;
   void ChercherTable(const std::string& nom);
   void AjouterColonne(const std::string& element);
   void PreparerLiens();

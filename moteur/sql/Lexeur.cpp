@@ -145,14 +145,26 @@ Jeton Lexeur::Suivant() {
         return j;
       }
       case cMot: {
+        // Un CR seul n'est ni dans la ligne ni une fin de ligne : « dat\re » est le mot « date ».
         const char* p = entree_.Adresse(pos_);
         const char* fin = entree_.Adresse(entree_.fin());
         const char* q = p + 1;
-        while (q < fin && ClasseDe(*q) == cMot) ++q;
-        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
+        bool avecCR = false;
+        for (;;) {
+          while (q < fin && ClasseDe(*q) == cMot) ++q;
+          if (q + 1 >= fin || *q != '\r' || q[1] == '\n' || ClasseDe(q[1]) != cMot) break;
+          avecCR = true;
+          q += 2;
+        }
+        const bool coupe = q == fin || (q + 1 == fin && *q == '\r');
+        if (coupe && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
+        if (avecCR && sortie_ != nullptr)
+          for (const char* x = p; x < q; ++x)
+            if (*x == '\r') sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
         pos_ += static_cast<std::uint64_t>(q - p);
         Jeton j = Emettre(TypeJeton::mot, debut, pos_);
         j.ligne = numLigne_;
+        j.avecCR = avecCR;
         return j;
       }
       case cApostrophe:
@@ -178,11 +190,22 @@ Jeton Lexeur::Suivant() {
         const char* p = entree_.Adresse(pos_);
         const char* fin = entree_.Adresse(entree_.fin());
         const char* q = ProchainParmi(p + 1, fin, ']', '\n', '\r', ']');
-        if (q == fin && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
+        bool avecCR = false;
+        // Un CR seul n'y compte pas ; le CR d'un CR LF finit le nom, comme le LF.
+        while (q + 1 < fin && *q == '\r' && q[1] != '\n') {
+          avecCR = true;
+          q = ProchainParmi(q + 1, fin, ']', '\n', '\r', ']');
+        }
+        const bool coupe = q == fin || (q + 1 == fin && *q == '\r');
+        if (coupe && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
         const bool ferme = q < fin && *q == ']';
+        if (avecCR && sortie_ != nullptr)
+          for (const char* x = p; x < q; ++x)
+            if (*x == '\r') sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
         pos_ += static_cast<std::uint64_t>(q - p) + (ferme ? 1 : 0);
         Jeton j = Emettre(TypeJeton::crochet, debut, pos_, '[', ferme);
         j.ligne = numLigne_;
+        j.avecCR = avecCR;
         return j;
       }
       case cTiret:
@@ -319,9 +342,10 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 'x';
       continue;
     }
-    if ((c == '\n' || c == '\r') && nbOuvr > nbFerm) {
-      // Dans une rangée ouverte, une fin de ligne ne peut finir l'instruction : elle passe ici,
-      // sauf quand la ligne suivante commence par un CR ou un Ctrl-Z, ou hors de la fenêtre.
+    if ((c == '\n' || c == '\r') && nbOuvr > nbFerm && dernier != ';') {
+      // Dans une rangée ouverte, une fin de ligne qui ne suit pas un « ; » ne peut finir
+      // l'instruction : elle passe ici, sauf quand la ligne suivante commence par un CR ou un
+      // Ctrl-Z, ou hors de la fenêtre.
       const std::uint64_t position = pos_ + static_cast<std::uint64_t>(p - base);
       if (c == '\r') {
         if (sortie_ != nullptr) sortie_->Ecarter(position);

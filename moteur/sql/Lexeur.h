@@ -96,7 +96,8 @@ class Lexeur {
     return {entree_.Adresse(debut), static_cast<std::size_t>(fin - debut)};
   }
   std::string_view Texte(const Jeton& j) const { return Texte(j.debut, j.fin); }
-  bool EnMemoire(const Jeton& j) const { return j.debut >= entree_.base(); }
+  bool EnMemoire(const Jeton& j) const { return EnMemoire(j.debut); }
+  bool EnMemoire(std::uint64_t pos) const { return pos >= entree_.base(); }
   // Les octets en mémoire à partir de `pos`.
   std::string_view Disponible(std::uint64_t pos) const { return Texte(pos, entree_.fin()); }
 

@@ -293,44 +293,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Lignes, Lexeur_,
-    testing::Values(CasLexeur{"lf_et_cr_lf_finissent_une_ligne",
-                              "a\n\nb\r\nc",
-                              {"mot a", "finLigne", "finLigne@2", "mot b@3", "finLigne@3", "mot c@4", "finTexte@4"},
-                              "a\r\n\r\nb\r\nc\r\n"},
-                    CasLexeur{"cr_seul_ecarte", "a\rb\r\r\n", {"mot a", "mot b", "finLigne", "finTexte@2"}, "ab\r\n"},
-                    CasLexeur{"texte_vide", "", {"finTexte"}, ""},
-                    CasLexeur{"une_fin_de_ligne_seule", "\n", {"finLigne", "finTexte@2"}, "\r\n"},
-                    CasLexeur{"ctrl_z_en_tete_de_ligne_finit_le_texte",
-                              "a\n\x1a b\nc",
-                              {"mot a", "finLigne", "finTexte@2"},
-                              "a\r\n"},
-                    CasLexeur{"ctrl_z_apres_des_cr_en_tete_de_ligne",
-                              "a\n\r\r\x1a"
-                              "b\n",
-                              {"mot a", "finLigne", "finTexte@2"},
-                              "a\r\n"},
-                    CasLexeur{"ctrl_z_en_tete_du_texte",
-                              "\x1a"
-                              "abc",
-                              {"finTexte"},
-                              ""},
-                    CasLexeur{"ctrl_z_ailleurs_est_un_blanc", "a\x1a b", {"mot a", "mot b", "finTexte"}, "a\x1a b\r\n"},
-                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine",
-                              "'a\n\x1a"
-                              "b'",
-                              {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                              "'a\r\n"},
-                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine_brute",
-                              "'a\n\x1a"
-                              "b'",
-                              {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                              "'a\r\n",
-                              true,
-                              true},
-                    CasLexeur{"ctrl_z_en_tete_de_ligne_dans_un_commentaire",
-                              "/* a\r\n\x1a */",
-                              {"commentaire /* a\\r\\n (ouvert)", "finTexte@2"},
-                              "/* a\r\n"}),
+    testing::Values(
+        CasLexeur{"lf_et_cr_lf_finissent_une_ligne",
+                  "a\n\nb\r\nc",
+                  {"mot a", "finLigne", "finLigne@2", "mot b@3", "finLigne@3", "mot c@4", "finTexte@4"},
+                  "a\r\n\r\nb\r\nc\r\n"},
+        // Un CR seul disparaît : « a\rb » reste un seul mot, comme la sortie « ab ».
+        CasLexeur{"cr_seul_ecarte", "a\rb\r\r\n", {"mot a\\rb", "finLigne", "finTexte@2"}, "ab\r\n"},
+        CasLexeur{"cr_seul_entre_deux_blancs", "a \r b\n", {"mot a", "mot b", "finLigne", "finTexte@2"}, "a  b\r\n"},
+        CasLexeur{"cr_seul_dans_un_crochet",
+                  "[a\rb] x\n",
+                  {"crochet [a\\rb]", "mot x", "finLigne", "finTexte@2"},
+                  "[ab] x\r\n"},
+        CasLexeur{"texte_vide", "", {"finTexte"}, ""},
+        CasLexeur{"une_fin_de_ligne_seule", "\n", {"finLigne", "finTexte@2"}, "\r\n"},
+        CasLexeur{
+            "ctrl_z_en_tete_de_ligne_finit_le_texte", "a\n\x1a b\nc", {"mot a", "finLigne", "finTexte@2"}, "a\r\n"},
+        CasLexeur{"ctrl_z_apres_des_cr_en_tete_de_ligne",
+                  "a\n\r\r\x1a"
+                  "b\n",
+                  {"mot a", "finLigne", "finTexte@2"},
+                  "a\r\n"},
+        CasLexeur{"ctrl_z_en_tete_du_texte",
+                  "\x1a"
+                  "abc",
+                  {"finTexte"},
+                  ""},
+        CasLexeur{"ctrl_z_ailleurs_est_un_blanc", "a\x1a b", {"mot a", "mot b", "finTexte"}, "a\x1a b\r\n"},
+        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine",
+                  "'a\n\x1a"
+                  "b'",
+                  {"chaîne 'a\\n (ouvert)", "finTexte@2"},
+                  "'a\r\n"},
+        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine_brute",
+                  "'a\n\x1a"
+                  "b'",
+                  {"chaîne 'a\\n (ouvert)", "finTexte@2"},
+                  "'a\r\n",
+                  true,
+                  true},
+        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_un_commentaire",
+                  "/* a\r\n\x1a */",
+                  {"commentaire /* a\\r\\n (ouvert)", "finTexte@2"},
+                  "/* a\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 const std::string enteteCopie = "COPY t FROM stdin;\n";
