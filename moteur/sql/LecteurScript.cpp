@@ -542,7 +542,7 @@ bool LecteurScript::ValeurRapide() {
   const std::uint64_t finValeur = pos + static_cast<std::uint64_t>(r + 1 - d.data());
   const int c = champValeur_;
   champValeur_ = -1;
-  Convertir(c, debut, finValeur, lex_.numLigne());
+  Convertir(c, debut, finValeur, lex_.numLigne(), false);  // chaîne lue sans fin de ligne
   lex_.Sauter(finValeur);
   dernier_ = 'x';
   return true;
@@ -577,12 +577,12 @@ void LecteurScript::AbandonnerValeur() {
   lex_.Liberer();
 }
 
-void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne) {
+void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne) {
   ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
   const std::string_view texte = lex_.Texte(debut, fin);
   // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
   // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
-  if (AFinDeLigne(texte)) {
+  if (finsDeLigne && AFinDeLigne(texte)) {
     Signaler(c, texte, ligne);
     return;
   }
@@ -748,7 +748,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
           if (texte.find('\r') != std::string_view::npos)
             Signaler(c, texte, j.ligne);
           else if (texte != "\\N")
-            Convertir(c, j.debut, j.fin, j.ligne);
+            Convertir(c, j.debut, j.fin, j.ligne, false);  // champ sans CR ni LF
         }
         if (j.octet != '\t') numValeur_ = 1 << 30;  // plus de champ sur cette ligne
         break;

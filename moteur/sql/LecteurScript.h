@@ -97,7 +97,8 @@ class LecteurScript {
   void EpinglerValeur();
   bool ValeurRapide();
   void FinirValeur(bool finTexte);
-  void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne);
+  // `finsDeLigne` faux : le texte est déjà connu sans CR ni LF.
+  void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
   void Signaler(int c, std::string_view texte, long ligne);
   void EnregistrerColonne();
 
