@@ -115,8 +115,8 @@ inline bool MemesCatalogues(const Catalogue& a, const Catalogue& b, bool interva
       const ChampDate& u = x.champs[c];
       const ChampDate& v = y.champs[c];
       if (u.nomChamp != v.nomChamp || u.rangChamp != v.rangChamp || u.entree != v.entree) return false;
-      if (intervalles && (u.dateRelevee != v.dateRelevee ||
-                          (u.dateRelevee && (u.dateMin != v.dateMin || u.dateMax != v.dateMax))))
+      if (intervalles &&
+          (u.dateRelevee != v.dateRelevee || (u.dateRelevee && (u.dateMin != v.dateMin || u.dateMax != v.dateMax))))
         return false;
     }
   }
@@ -176,7 +176,8 @@ inline void VerifierRapport(const RapportPasse& r, std::size_t nbChamps, long nb
   Verifier(r.nbNonConverties == 0 || !r.datesValides, "valeur non convertie sans alerte de date invalide");
   long precedente = 1;
   for (const ValeurNonConvertie& v : r.nonConverties) {
-    Verifier(v.ligne >= precedente && v.ligne <= nbLignes, "ligne d'une valeur non convertie hors de l'ordre ou du texte");
+    Verifier(v.ligne >= precedente && v.ligne <= nbLignes,
+             "ligne d'une valeur non convertie hors de l'ordre ou du texte");
     Verifier(v.champ < nbChamps, "champ d'une valeur non convertie hors de la liste");
     precedente = v.ligne;
   }

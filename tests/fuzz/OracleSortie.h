@@ -14,9 +14,9 @@ namespace morvelle::fuzz {
 struct Ecarts {
   bool juste = true;
   std::string raison;
-  std::size_t nbValeurs = 0;     // valeurs changées
-  bool formesGardees = true;     // chaque valeur changée garde sa longueur et revient par `inverse`
-  std::size_t finEntree = 0;     // où la sortie cesse de suivre l'entrée (Ctrl-Z ou fin)
+  std::size_t nbValeurs = 0;  // valeurs changées
+  bool formesGardees = true;  // chaque valeur changée garde sa longueur et revient par `inverse`
+  std::size_t finEntree = 0;  // où la sortie cesse de suivre l'entrée (Ctrl-Z ou fin)
 };
 
 namespace detail {
