@@ -470,7 +470,8 @@ TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
   int n = 0;
   for (int k = 1; k <= 12; ++k) {
     const std::string ligne = "ligne " + std::to_string(k + 1);
-    for (const std::string& champ : {"T.a\t'2004-02-3" + std::to_string(k % 2) + "'", "T.b\t'b" + std::to_string(k) + "'"})
+    for (const std::string& champ :
+         {"T.a\t'2004-02-3" + std::to_string(k % 2) + "'", "T.b\t'b" + std::to_string(k) + "'"})
       if (n++ < 20) attendu += ligne + "\t" + champ + "\n";
   }
   attendu += "\u2026 et 4 autres valeurs non converties\n";
@@ -561,9 +562,12 @@ TEST_F(LigneCommande, HorodatagesCommeColonnesDateSurDemande) {
     std::string liste;
     std::string ligne;
   } cas[] = {
-      {"sans --horodatages : seule la colonne DATE", {}, "T.b\t2004-01-31\t2004-01-31\n",
+      {"sans --horodatages : seule la colonne DATE",
+       {},
+       "T.b\t2004-01-31\t2004-01-31\n",
        "INSERT INTO T VALUES ('2004-01-31 10:00:00', '2004-02-01');"},
-      {"--horodatages : la colonne TIMESTAMP aussi", {"--horodatages"},
+      {"--horodatages : la colonne TIMESTAMP aussi",
+       {"--horodatages"},
        "T.a\t2004-01-31\t2004-01-31\nT.b\t2004-01-31\t2004-01-31\n",
        "INSERT INTO T VALUES ('2004-02-01 10:00:00', '2004-02-01');"},
   };
@@ -577,8 +581,7 @@ TEST_F(LigneCommande, HorodatagesCommeColonnesDateSurDemande) {
     args.insert(args.end(), {"--tous", "--decalage", "+1j", "-o", "out.sql"});
     Resultat maj = Lancer(args);
     EXPECT_EQ(maj.code, 0);
-    EXPECT_EQ(Lire(Chemin("out.sql")),
-              Crlf({"CREATE TABLE T (a TIMESTAMP, b DATE);", c.ligne}));
+    EXPECT_EQ(Lire(Chemin("out.sql")), Crlf({"CREATE TABLE T (a TIMESTAMP, b DATE);", c.ligne}));
   }
 }
 
@@ -625,7 +628,8 @@ TEST_F(LigneCommande, TubeCommeScriptUniqueLuUneSeuleFois) {
       {"liste des intervalles", {tube.string()}, commandesListe},
       {"mise à jour", {tube.string(), "--tous", "--decalage", "+1j", "-o", "out.sql"}, ""},
       {"mise à jour, même tube nommé deux fois",
-       {tube.string(), tube.string(), "--tous", "--decalage", "+1j", "-o", "out.sql"}, ""},
+       {tube.string(), tube.string(), "--tous", "--decalage", "+1j", "-o", "out.sql"},
+       ""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -666,8 +670,9 @@ TEST_F(LigneCommande, TubeNommeEnSortieEcritSurPlace) {
     while ((n = read(fd, tampon, sizeof tampon)) > 0) lu.append(tampon, static_cast<std::size_t>(n));
     close(fd);
   });
-  Resultat r = Attendre(Demarrer({Fichier("script.sql", commandes), "--tous", "--decalage", "+1j", "-o", tube.string()}),
-                        std::chrono::seconds(30));
+  Resultat r =
+      Attendre(Demarrer({Fichier("script.sql", commandes), "--tous", "--decalage", "+1j", "-o", tube.string()}),
+               std::chrono::seconds(30));
   if (r.code == -1) {
     // L'outil n'a jamais ouvert le tube : le lecteur attend encore, on le libère.
     const int fd = open(tube.c_str(), O_WRONLY | O_NONBLOCK);
@@ -819,7 +824,8 @@ TEST_F(LigneCommande, SignalPendantLaPasseLaisseLaCibleIntacte) {
   // Un gros script (64 Mio) : la passe dure assez pour que le signal tombe en plein milieu.
   std::string bloc;
   for (int k = 0; bloc.size() < (1 << 16); ++k)
-    bloc += "INSERT INTO T VALUES (" + std::to_string(k) + ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
+    bloc +=
+        "INSERT INTO T VALUES (" + std::to_string(k) + ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
   {
     std::ofstream f(Chemin("gros.sql"), std::ios::binary);
     f << "CREATE TABLE T (id INTEGER, a DATE, s TEXT, b DATETIME);\n";
@@ -871,7 +877,10 @@ TEST_F(LigneCommande, ScriptOuSortieInaccessiblesDonnentLeCode1) {
     std::string erreur;  // vide : seul le code compte
   } cas[] = {
       {"script illisible", {"illisible.sql"}, true, "Accès au fichier refusé.\n"},
-      {"sortie dans un dossier protégé", {script, "--tous", "-o", "protege/out.sql"}, true, "Accès au fichier refusé.\n"},
+      {"sortie dans un dossier protégé",
+       {script, "--tous", "-o", "protege/out.sql"},
+       true,
+       "Accès au fichier refusé.\n"},
       {"sortie en lecture seule", {script, "--tous", "-o", "lecture-seule.sql"}, true, "Accès au fichier refusé.\n"},
       {"script sous un fichier", {"script.sql/x.sql"}, false, "Nom de fichier incorrect.\n"},
       {"sortie sous un fichier", {script, "--tous", "-o", "script.sql/out.sql"}, false, "Nom de fichier incorrect.\n"},
