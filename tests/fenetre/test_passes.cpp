@@ -81,6 +81,16 @@ bool EnPasse(const BancFenetre& banc) { return !banc.Trouver("btSelectCrea")->is
 // Appelé au premier service de la boucle d'événements pendant la passe que le clic lance.
 void PendantLaPasse(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
 
+// Le geste qui arrête une passe : « echap », « quitter » ou « fermer » (la fenêtre).
+void GesteDArret(BancFenetre& banc, const QString& geste) {
+  if (geste == QLatin1String("echap"))
+    Taper(banc.fenetre.get(), Qt::Key_Escape);
+  else if (geste == QLatin1String("quitter"))
+    Cliquer(banc.Trouver("btQuitter"));
+  else
+    Fermer(banc.fenetre.get());
+}
+
 QStringList Fichiers(const QString& dossier) { return QDir(dossier).entryList(QDir::Files | QDir::Hidden); }
 
 }  // namespace
@@ -222,12 +232,7 @@ class TestPasses : public QObject {
     PendantLaPasse([&] {
       pendant = EnPasse(banc);
       depuisGeste.start();
-      if (geste == QLatin1String("echap"))
-        Taper(banc.fenetre.get(), Qt::Key_Escape);
-      else if (geste == QLatin1String("quitter"))
-        Cliquer(banc.Trouver("btQuitter"));
-      else
-        Fermer(banc.fenetre.get());
+      GesteDArret(banc, geste);
     });
     QTest::mouseClick(banc.Trouver("btMajDate"), Qt::LeftButton);
     const qint64 delai = depuisGeste.elapsed();
@@ -273,12 +278,7 @@ class TestPasses : public QObject {
     PendantLaPasse([&] {
       pendant = EnPasse(banc);
       depuisGeste.start();
-      if (geste == QLatin1String("echap"))
-        Taper(banc.fenetre.get(), Qt::Key_Escape);
-      else if (geste == QLatin1String("quitter"))
-        Cliquer(banc.Trouver("btQuitter"));
-      else
-        Fermer(banc.fenetre.get());
+      GesteDArret(banc, geste);
     });
     banc.opd->Accepter(gros_);
     QTest::mouseClick(banc.Trouver("btSelectCrea"), Qt::LeftButton);
