@@ -32,7 +32,6 @@ class TamponSortie {
   // la suivent attendent : la valeur n'est pas encore écrite.
   void Retenir(std::uint64_t depuis) { retenue_ = depuis; }
   void Relacher();
-  std::uint64_t retenue() const { return retenue_; }
 
   // Avant que la fenêtre de lecture n'oublie les octets avant `garder` : ils sortent.
   void AvantRemplissage(std::uint64_t garder);

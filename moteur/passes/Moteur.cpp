@@ -31,7 +31,7 @@ void EffacerIntervalles(Catalogue& catalogue) {
 void Choisir(Catalogue& catalogue, const Selection& selection) {
   for (TableDate& table : catalogue.tables)
     for (ChampDate& champ : table.champs)
-      champ.champChoisi = selection.Contient(champ.entree, table.nomTable + "." + champ.nomChamp);
+      champ.champChoisi = selection.Contient(champ.entree, Catalogue::Entree(table, champ));
 }
 
 // Une table nommée avant sa définition est-elle au catalogue complet ?

@@ -49,7 +49,6 @@ ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue
   observateur.Avancer(lexeur.nbLignesLues(), source.OctetsLus(), source.Taille());
   ResultatParcours resultat;
   resultat.insertTrouve = lecteur.insertTrouve();
-  resultat.tableInconnueVue = lecteur.tableInconnueVue();
   resultat.tablesInconnues = lecteur.tablesInconnues();
   return resultat;
 }

@@ -19,8 +19,7 @@ struct RapportPasse;
 
 struct ResultatParcours {
   bool insertTrouve = false;
-  bool tableInconnueVue = false;  // un INSERT a nommé une table qu'on ne connaissait pas encore
-  std::vector<std::string> tablesInconnues;
+  std::vector<std::string> tablesInconnues;  // tables nommées par un INSERT avant d'être connues
 };
 
 // Lève ErreurFichier et Interruption ; la sortie est alors laissée à l'appelant, qui l'abandonne.

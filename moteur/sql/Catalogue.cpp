@@ -77,7 +77,7 @@ std::vector<std::string> Catalogue::EntreesChamps() const {
   std::vector<std::string> entrees;
   entrees.reserve(nbChamps_);
   for (const TableDate& table : tables)
-    for (const ChampDate& champ : table.champs) entrees.push_back(table.nomTable + "." + champ.nomChamp);
+    for (const ChampDate& champ : table.champs) entrees.push_back(Entree(table, champ));
   return entrees;
 }
 

@@ -74,6 +74,9 @@ class Catalogue {
   std::size_t nbLignesCh() const { return nbChamps_; }
   // « Table.colonne » de chaque entrée de la liste des champs, dans l'ordre du catalogue.
   std::vector<std::string> EntreesChamps() const;
+  static std::string Entree(const TableDate& table, const ChampDate& champ) {
+    return table.nomTable + "." + champ.nomChamp;
+  }
 
   std::vector<TableDate> tables;
 

@@ -34,38 +34,21 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
 
 bool LecteurScript::Avancer() {
   for (;;) {
-    // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, et les virgules
-    // qui les séparent, passent d'un coup.
-    // Les dates entre quotes sans rien d'autre se lisent sur place, et le passage d'une rangée à
-    // la suivante « ),( » aussi.
+    // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, leurs virgules et
+    // les « ),( » entre rangées passent d'un coup ; une date entre quotes sans rien d'autre se lit
+    // sur place, et la suite reprend au séparateur qui la suit.
     while (etat_ == Etat::insertRangee) {
       if (champValeur_ < 0) {
-        const int avant = numValeur_;
-        const bool dateSuit = lex_.SauterValeurs(lienVal_.data(), lienVal_.size(), numValeur_, profondeurValeur_,
-                                                 nbOuvr_, nbFerm_, dernier_);
-        if (numValeur_ != avant) {
-          valeurCommencee_ = false;
-          champValeur_ = ChampDeValeur(numValeur_);
-        }
-        if (dateSuit) continue;
+        // Arrêté devant une valeur date qui commence : elle est la valeur en cours ; sinon la
+        // valeur en cours reste sans intérêt et le jeton ordinaire prend la suite.
+        if (!lex_.SauterValeurs(lienVal_.data(), lienVal_.size(), numValeur_, profondeurValeur_, nbOuvr_, nbFerm_,
+                                dernier_))
+          break;
+        valeurCommencee_ = false;
+        champValeur_ = ChampDeValeur(numValeur_);
       } else if (valeurEpinglee_ || !ValeurRapide()) {
         break;
       }
-      if (profondeurValeur_ != 0) break;
-      if (lex_.Prochain(',')) {
-        dernier_ = ',';
-        CommencerValeur();
-        continue;
-      }
-      if (lex_.Prochains("),(")) {
-        ++nbFerm_;
-        ++nbOuvr_;
-        dernier_ = '(';
-        numValeur_ = 0;
-        CommencerValeur();
-        continue;
-      }
-      break;
     }
     if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
     const Jeton j = lex_.Suivant();
@@ -161,7 +144,6 @@ void LecteurScript::Traiter(const Jeton& j) {
 
 void LecteurScript::Commencer(const Jeton& j) {
   nbOuvr_ = nbFerm_ = 0;
-  dernier_ = 0;
   valuesVu_ = parentheseApresValues_ = false;
   etat_ = Etat::autre;
   dernier_ = 'x';
@@ -181,10 +163,7 @@ void LecteurScript::Commencer(const Jeton& j) {
   } else if (c == 'C' && EgalSansCasse(mot, "COPY")) {
     etat_ = Etat::copieTete;
     etapeCopie_ = 0;
-    groupe_.clear();
-    table_ = -1;
-    liste_ = false;
-    lienVal_.assign(1, -1);
+    OublierTable();
     return;
   } else if (c == 'S' && EgalSansCasse(mot, "SET")) {
     etat_ = Etat::reglage;
@@ -205,6 +184,10 @@ void LecteurScript::Commencer(const Jeton& j) {
   debutEntete_ = j.debut;
   lex_.Epingler(j.debut);
   profondeur_ = 0;
+  OublierTable();
+}
+
+void LecteurScript::OublierTable() {
   groupe_.clear();
   table_ = -1;
   liste_ = listeVue_ = false;
@@ -212,11 +195,9 @@ void LecteurScript::Commencer(const Jeton& j) {
 }
 
 namespace {
+
 constexpr std::size_t longueurEnteteMax = 4096;
 constexpr std::size_t nbEntetesMax = 16;
-}  // namespace
-
-namespace {
 
 constexpr bool BlancDeMiseEnPage(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -277,9 +258,7 @@ bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
       lex_.PasserConnu(j.debut + longueur);
     else
       lex_.Sauter(j.debut + longueur);
-    etat_ = Etat::insertRangee;
-    numValeur_ = 0;
-    CommencerValeur();
+    CommencerRangee();
     return true;
   }
   return false;
@@ -356,12 +335,33 @@ void LecteurScript::ChercherTable(const std::string& nom) {
     tablesInconnues_.push_back(nom);
 }
 
+bool LecteurScript::LireListeColonnes(const Jeton& j) {
+  if (profondeur_ == 1 && (EstPonctuation(j, ',') || EstPonctuation(j, ')'))) {
+    AjouterColonne(element_);
+    element_.clear();
+    if (!EstPonctuation(j, ')')) return false;
+    profondeur_ = 0;
+    return true;
+  }
+  if (EstPonctuation(j, '(')) ++profondeur_;
+  if (EstPonctuation(j, ')')) --profondeur_;
+  // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
+  if (!element_.empty() && !j.colle) element_.push_back(' ');
+  if (lex_.EnMemoire(j)) element_.append(Mot(j));
+  return false;
+}
+
+bool LecteurScript::PrendPart(const TableDate& table, int c) const {
+  // En mise à jour, seuls les champs choisis ; au relevé, tous.
+  return c >= 0 && (!param_.ecrire || table.champs[static_cast<std::size_t>(c)].champChoisi);
+}
+
 void LecteurScript::AjouterColonne(const std::string& element) {
   int c = -1;
   if (table_ >= 0) {
     const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
     c = table.ChercherChamp(CleNom(element));
-    if (c >= 0 && param_.ecrire && !table.champs[static_cast<std::size_t>(c)].champChoisi) c = -1;
+    if (!PrendPart(table, c)) c = -1;
   }
   lienVal_.push_back(c);
 }
@@ -470,10 +470,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
     default:
       break;
   }
-  if (fin) {
-    // Un nom suivi de la fin de l'instruction compte encore comme un élément sans type.
-    etat_ = Etat::entre;
-  }
+  if (fin) etat_ = Etat::entre;
 }
 
 void LecteurScript::EnregistrerColonne() {
@@ -484,10 +481,8 @@ void LecteurScript::EnregistrerColonne() {
   catalogue_.EnregistrerChamp(rang_, element_);
   entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
-  if (param_.selection != nullptr) {
-    const std::string entree = catalogue_.tables.back().nomTable + "." + champ.nomChamp;
-    champ.champChoisi = param_.selection->Contient(champ.entree, entree);
-  }
+  if (param_.selection != nullptr)
+    champ.champChoisi = param_.selection->Contient(champ.entree, Catalogue::Entree(catalogue_.tables.back(), champ));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,9 +498,14 @@ void LecteurScript::PreparerLiens() {
   const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
   lienVal_.assign(table.indiceParRang.size(), -1);
   for (std::size_t n = 1; n < table.indiceParRang.size(); ++n) {
-    const int c = table.indiceParRang[n];
-    if (c >= 0 && (!param_.ecrire || table.champs[static_cast<std::size_t>(c)].champChoisi)) lienVal_[n] = c;
+    if (PrendPart(table, table.indiceParRang[n])) lienVal_[n] = table.indiceParRang[n];
   }
+}
+
+void LecteurScript::CommencerRangee() {
+  etat_ = Etat::insertRangee;
+  numValeur_ = 0;
+  CommencerValeur();
 }
 
 void LecteurScript::CommencerValeur() {
@@ -653,30 +653,14 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
       if (profondeur_ == 0 && !listeVue_) Grouper(j, groupe_);
       break;
     case Etat::insertListe:
-      if (j.type == TypeJeton::commentaire) break;
-      if (j.type == TypeJeton::finLigne) break;
-      if (profondeur_ == 1 && (EstPonctuation(j, ',') || EstPonctuation(j, ')'))) {
-        AjouterColonne(element_);
-        element_.clear();
-        if (EstPonctuation(j, ')')) {
-          profondeur_ = 0;
-          etat_ = Etat::insertTete;
-        }
-        break;
-      }
-      if (EstPonctuation(j, '(')) ++profondeur_;
-      if (EstPonctuation(j, ')')) --profondeur_;
-      // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
-      if (!element_.empty() && !j.colle) element_.push_back(' ');
-      if (lex_.EnMemoire(j)) element_.append(Mot(j));
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (LireListeColonnes(j)) etat_ = Etat::insertTete;
       break;
     case Etat::insertAvantRangee:
       if (EstPonctuation(j, '(')) {
         PreparerLiens();
         RetenirEntete(j);
-        etat_ = Etat::insertRangee;
-        numValeur_ = 0;
-        CommencerValeur();
+        CommencerRangee();
       }
       break;
     case Etat::insertRangee:
@@ -719,9 +703,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     case Etat::insertEntreRangees:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
       if (EstPonctuation(j, '(')) {
-        etat_ = Etat::insertRangee;
-        numValeur_ = 0;
-        CommencerValeur();
+        CommencerRangee();
       } else {
         etat_ = Etat::insertReste;
       }
@@ -794,19 +776,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     return;
   }
   if (etat_ == Etat::copieListe) {
-    if (profondeur_ == 1 && (EstPonctuation(j, ',') || EstPonctuation(j, ')'))) {
-      AjouterColonne(element_);
-      element_.clear();
-      if (EstPonctuation(j, ')')) {
-        profondeur_ = 0;
-        etat_ = Etat::copieTete;
-      }
-      return;
-    }
-    if (EstPonctuation(j, '(')) ++profondeur_;
-    if (EstPonctuation(j, ')')) --profondeur_;
-    if (!element_.empty() && !j.colle) element_.push_back(' ');
-    if (lex_.EnMemoire(j)) element_.append(Mot(j));
+    if (LireListeColonnes(j)) etat_ = Etat::copieTete;
     return;
   }
   switch (etapeCopie_) {

@@ -43,9 +43,8 @@ class LecteurScript {
   void AbandonnerValeur();
 
   bool insertTrouve() const { return insertTrouve_; }
-  // Un INSERT a nommé une table inconnue à ce moment : elle peut être définie plus loin. Les noms
-  // tels qu'écrits.
-  bool tableInconnueVue() const { return !tablesInconnues_.empty(); }
+  // Tables qu'un INSERT a nommées quand elles étaient inconnues (elles peuvent être définies plus
+  // loin), telles qu'écrites.
   const std::vector<std::string>& tablesInconnues() const { return tablesInconnues_; }
 
  private:
@@ -88,11 +87,16 @@ class LecteurScript {
   std::string_view Mot(const Jeton& j);
   std::string motSansCR_;
   void ChercherTable(const std::string& nom);
+  void OublierTable();
+  // Un élément de plus de la liste des colonnes ; vrai à la « ) » qui la ferme.
+  bool LireListeColonnes(const Jeton& j);
+  bool PrendPart(const TableDate& table, int c) const;
   void AjouterColonne(const std::string& element);
   void PreparerLiens();
   int ChampDeValeur(int n) const {
     return static_cast<std::size_t>(n) < lienVal_.size() ? lienVal_[static_cast<std::size_t>(n)] : -1;
   }
+  void CommencerRangee();
   void CommencerValeur();
   void EpinglerValeur();
   bool ValeurRapide();

@@ -52,6 +52,12 @@ Jeton Lexeur::Emettre(TypeJeton type, std::uint64_t debut, std::uint64_t fin, ch
   return j;
 }
 
+void Lexeur::EcarterCR(std::uint64_t debut, const char* p, const char* fin) {
+  if (sortie_ == nullptr) return;
+  for (const char* x = p; x < fin; ++x)
+    if (*x == '\r') sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
+}
+
 Jeton Lexeur::FinTexte() {
   fini_ = true;
   Jeton j;
@@ -158,9 +164,7 @@ Jeton Lexeur::Suivant() {
         }
         const bool coupe = q == fin || (q + 1 == fin && *q == '\r');
         if (coupe && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
-        if (avecCR && sortie_ != nullptr)
-          for (const char* x = p; x < q; ++x)
-            if (*x == '\r') sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
+        if (avecCR) EcarterCR(debut, p, q);
         pos_ += static_cast<std::uint64_t>(q - p);
         Jeton j = Emettre(TypeJeton::mot, debut, pos_);
         j.ligne = numLigne_;
@@ -199,9 +203,7 @@ Jeton Lexeur::Suivant() {
         const bool coupe = q == fin || (q + 1 == fin && *q == '\r');
         if (coupe && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
         const bool ferme = q < fin && *q == ']';
-        if (avecCR && sortie_ != nullptr)
-          for (const char* x = p; x < q; ++x)
-            if (*x == '\r') sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
+        if (avecCR) EcarterCR(debut, p, q);
         pos_ += static_cast<std::uint64_t>(q - p) + (ferme ? 1 : 0);
         Jeton j = Emettre(TypeJeton::crochet, debut, pos_, '[', ferme);
         j.ligne = numLigne_;
@@ -616,8 +618,7 @@ Jeton Lexeur::SuivantCopie() {
       r = ProchainParmi(r + 1, fin, '\t', '\n', '\r', '\t');
     }
     if (r == fin && !entree_.finTexte() && static_cast<std::uint64_t>(r - p) < longueurRetenueMax) return Attente();
-    for (const char* x = p; x < r; ++x)
-      if (*x == '\r' && sortie_ != nullptr) sortie_->Ecarter(debut + static_cast<std::uint64_t>(x - p));
+    EcarterCR(debut, p, r);
     pos_ += static_cast<std::uint64_t>(r - p);
     const bool tab = r < fin && *r == '\t';
     apresTabulation_ = tab;

@@ -54,21 +54,6 @@ class Lexeur {
   void Epingler(std::uint64_t pos) { epingle_ = pos; }
   // Aucun jeton n'est en cours : la lecture peut se faire sur place.
   bool Libre() const { return partiel_ == Partiel::aucun && !copie_ && !debutLigne_ && !arrete_; }
-  // Les octets suivants sont `octets`, hors de tout jeton en cours : ils sont consommés.
-  bool Prochains(std::string_view octets) {
-    if (!Libre() || entree_.fin() - pos_ < octets.size() ||
-        std::string_view(entree_.Adresse(pos_), octets.size()) != octets)
-      return false;
-    pos_ += octets.size();
-    precFin_ = pos_;
-    return true;
-  }
-  // L'octet suivant est `c`, hors de tout jeton en cours : il est consommé.
-  bool Prochain(char c) {
-    if (partiel_ != Partiel::aucun || pos_ >= entree_.fin() || *entree_.Adresse(pos_) != c) return false;
-    precFin_ = ++pos_;
-    return true;
-  }
 
   // Passe d'un coup jusqu'à `fin` un texte déjà lu à l'identique (une tête d'INSERT répétée) :
   // seuls ses fins de ligne et ses CR, hors de toute chaîne, demandent encore leurs effets.
@@ -111,6 +96,8 @@ class Lexeur {
   Jeton Emettre(TypeJeton type, std::uint64_t debut, std::uint64_t fin, char octet = 0, bool ferme = true);
   Jeton Attente() { return Jeton{TypeJeton::attente}; }
   Jeton FinTexte();
+  // Les CR de [p, fin), un jeton commençant à `debut` : ils sont écartés de la sortie.
+  void EcarterCR(std::uint64_t debut, const char* p, const char* fin);
   bool Fin() const { return pos_ >= entree_.fin(); }
   char Octet(std::uint64_t pos) const { return *entree_.Adresse(pos); }
 

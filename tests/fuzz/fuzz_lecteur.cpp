@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const Passe p = Relever(script, releve, dates);
   VerifierIntervalles(p.catalogue);
   VerifierRapport(p.rapport, p.catalogue.nbLignesCh(), NbLignesAuPlus(script));
-  Verifier(p.resultat.tableInconnueVue == !p.resultat.tablesInconnues.empty(), "tables inconnues mal comptées");
 
   // Le texte coupé en petits blocs se lit de même.
   const Passe enMorceaux = Relever(script, releve, dates, tailleBloc);
@@ -73,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   seulReleve.relever = true;
   const Passe second = Relever(script, seulReleve, dates, 0, definitions.catalogue);
   VerifierIntervalles(second.catalogue);
-  if (!p.resultat.tableInconnueVue && !NomCourtPartage(p.catalogue)) {
+  if (p.resultat.tablesInconnues.empty() && !NomCourtPartage(p.catalogue)) {
     Verifier(MemesCatalogues(p.catalogue, second.catalogue, true), "relevé en une ou deux lectures différent");
     Verifier(MemesRapports(p.rapport, second.rapport), "compte rendu en une ou deux lectures différent");
   }
