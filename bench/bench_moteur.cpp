@@ -13,8 +13,8 @@
 #include "moteur/fichiers/SourceScript.h"
 #include "moteur/passes/Observateur.h"
 #include "moteur/passes/Parcours.h"
-#include "moteur/passes/RapportPasse.h"
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/RapportPasse.h"
 
 namespace {
 

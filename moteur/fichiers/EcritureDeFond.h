@@ -9,22 +9,24 @@
 #include <thread>
 #include <vector>
 
+#include "moteur/texte/PuitsOctets.h"
+
 namespace morvelle {
 
 class SortieScript;
 
-class EcritureDeFond {
+class EcritureDeFond : public PuitsOctets {
  public:
   explicit EcritureDeFond(SortieScript& sortie) : sortie_(sortie) {}
-  ~EcritureDeFond();
+  ~EcritureDeFond() override;
   EcritureDeFond(const EcritureDeFond&) = delete;
   EcritureDeFond& operator=(const EcritureDeFond&) = delete;
 
   // Confie `n` octets de `tampon` à l'écriture et rend en échange un tampon libre de même
   // capacité. Lève l'erreur d'une écriture précédente.
-  void Confier(std::vector<char>& tampon, std::size_t n);
+  void Confier(std::vector<char>& tampon, std::size_t n) override;
   // Attend que tout soit écrit ; lève l'erreur d'écriture s'il y en a eu une.
-  void Attendre();
+  void Attendre() override;
 
  private:
   void Boucle();

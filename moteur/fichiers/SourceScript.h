@@ -8,9 +8,11 @@
 #include <memory>
 #include <string_view>
 
+#include "moteur/texte/SourceOctets.h"
+
 namespace morvelle {
 
-class SourceScript {
+class SourceScript : public SourceOctets {
  public:
   // Définis avec l'état, que l'en-tête ne connaît pas.
   SourceScript();
@@ -22,7 +24,7 @@ class SourceScript {
     std::string_view texte;
   };
   explicit SourceScript(EnMemoire memoire);
-  ~SourceScript();
+  ~SourceScript() override;
   SourceScript(const SourceScript&) = delete;
   SourceScript& operator=(const SourceScript&) = delete;
 
@@ -32,7 +34,7 @@ class SourceScript {
   void Ouvrir();
   // Jusqu'à `n` octets du texte (décompressé), 0 à la fin. Lève ErreurFichier (un fichier
   // compressé corrompu ou tronqué en est un échec).
-  std::size_t Lire(char* dest, std::size_t n);
+  std::size_t Lire(char* dest, std::size_t n) override;
   // À la fin d'un parcours : lève ErreurFichier (« Le script a été modifié pendant sa lecture »)
   // quand la taille ou la date de modification du fichier ont changé depuis Ouvrir().
   void VerifierInchange() const;

@@ -12,9 +12,9 @@
 #include "moteur/dates/Jours.h"
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/passes/Observateur.h"
-#include "moteur/passes/RapportPasse.h"
-#include "moteur/passes/Selection.h"
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/RapportPasse.h"
+#include "moteur/sql/Selection.h"
 
 namespace morvelle {
 

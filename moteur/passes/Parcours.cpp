@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "moteur/fichiers/EcritureDeFond.h"
 #include "moteur/fichiers/SourceScript.h"
-#include "moteur/fichiers/TamponLecture.h"
-#include "moteur/fichiers/TamponSortie.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Observateur.h"
-#include "moteur/passes/RapportPasse.h"
 #include "moteur/sql/Lexeur.h"
+#include "moteur/sql/RapportPasse.h"
+#include "moteur/texte/TamponLecture.h"
+#include "moteur/texte/TamponSortie.h"
 
 namespace morvelle {
 
@@ -24,8 +25,13 @@ ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue
                            Observateur& observateur, std::size_t tailleBloc) {
   source.Ouvrir();
   TamponLecture entree(source, tailleBloc > 0 ? tailleBloc : TamponLecture::tailleBlocDefaut);
+  // L'écriture de fond survit au tampon qui la remplit : il l'attend en se terminant.
+  std::optional<EcritureDeFond> ecriture;
   std::optional<TamponSortie> tampon;
-  if (sortie != nullptr) tampon.emplace(*sortie, entree);
+  if (sortie != nullptr) {
+    ecriture.emplace(*sortie);
+    tampon.emplace(*ecriture, entree);
+  }
   TamponSortie* ts = tampon ? &*tampon : nullptr;
   Lexeur lexeur(entree, ts);
   LecteurScript lecteur(lexeur, ts, catalogue, parametres, dates, rapport);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "moteur/fichiers/TamponSortie.h"
-#include "moteur/passes/RapportPasse.h"
-#include "moteur/passes/Selection.h"
 #include "moteur/sql/Lexeur.h"
+#include "moteur/sql/RapportPasse.h"
+#include "moteur/sql/Selection.h"
 #include "moteur/texte/RechercheOctets.h"
+#include "moteur/texte/TamponSortie.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {

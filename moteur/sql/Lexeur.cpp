@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "moteur/fichiers/TamponSortie.h"
 #include "moteur/texte/RechercheOctets.h"
+#include "moteur/texte/TamponSortie.h"
 
 namespace morvelle {
 

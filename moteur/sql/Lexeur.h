@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "moteur/fichiers/TamponLecture.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/texte/TamponLecture.h"
 
 namespace morvelle {
 

@@ -21,9 +21,9 @@
 #include "moteur/passes/Moteur.h"
 #include "moteur/passes/Observateur.h"
 #include "moteur/passes/Parcours.h"
-#include "moteur/passes/RapportPasse.h"
-#include "moteur/passes/Selection.h"
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/RapportPasse.h"
+#include "moteur/sql/Selection.h"
 
 namespace morvelle::test {
 

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "DossierTemporaire.h"
+#include "moteur/fichiers/EcritureDeFond.h"
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
-#include "moteur/fichiers/TamponLecture.h"
-#include "moteur/fichiers/TamponSortie.h"
 #include "moteur/sql/Lexeur.h"
+#include "moteur/texte/TamponLecture.h"
+#include "moteur/texte/TamponSortie.h"
 
 namespace morvelle {
 namespace {
@@ -107,7 +108,8 @@ Lecture Lire(const test::DossierTemporaire& dossier, const CasLexeur& c, std::si
   TamponLecture entree(source, bloc);
   SortieScript sortie(dossier.Chemin("sortie.sql"));
   sortie.Ouvrir();
-  TamponSortie tampon(sortie, entree);
+  EcritureDeFond ecriture(sortie);
+  TamponSortie tampon(ecriture, entree);
   Lexeur lexeur(entree, &tampon);
   lexeur.FixerAntislash(c.antislash);
   lexeur.FixerBrut(c.brut);

@@ -8,7 +8,7 @@
 
 namespace morvelle {
 
-class SourceScript;
+class SourceOctets;
 
 class TamponLecture {
  public:
@@ -16,7 +16,7 @@ class TamponLecture {
 
   // `tailleBloc` : octets demandés à chaque lecture (les tests en prennent de tout petits pour
   // couper le texte partout).
-  explicit TamponLecture(SourceScript& source, std::size_t tailleBloc = tailleBlocDefaut);
+  explicit TamponLecture(SourceOctets& source, std::size_t tailleBloc = tailleBlocDefaut);
 
   // Premier octet en mémoire et fin des octets lus, en positions du texte.
   std::uint64_t base() const { return base_; }
@@ -28,7 +28,7 @@ class TamponLecture {
   bool Remplir(std::uint64_t garder);
 
  private:
-  SourceScript& source_;
+  SourceOctets& source_;
   std::size_t tailleBloc_;
   std::vector<char> donnees_;
   std::uint64_t base_ = 0;

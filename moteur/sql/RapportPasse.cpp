@@ -1,4 +1,4 @@
-#include "moteur/passes/RapportPasse.h"
+#include "moteur/sql/RapportPasse.h"
 
 namespace morvelle {
 

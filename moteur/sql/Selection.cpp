@@ -1,4 +1,4 @@
-#include "moteur/passes/Selection.h"
+#include "moteur/sql/Selection.h"
 
 #include "moteur/texte/Texte.h"
 

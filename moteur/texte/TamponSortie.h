@@ -7,16 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "moteur/fichiers/EcritureDeFond.h"
-
 namespace morvelle {
 
-class SortieScript;
+class PuitsOctets;
 class TamponLecture;
 
 class TamponSortie {
  public:
-  TamponSortie(SortieScript& sortie, const TamponLecture& entree);
+  // `puits` reçoit les tampons remplis (en pratique, le fil qui écrit le fichier de sortie).
+  TamponSortie(PuitsOctets& puits, const TamponLecture& entree);
 
   // Fin de ligne au LF `posLF` (ou à la fin du texte) : la ligne sort suivie de CR LF ;
   // `crAvant` écarte l'octet qui précède (le CR d'un CR LF gardé jusque-là comme donnée).
@@ -48,7 +47,7 @@ class TamponSortie {
   void Executer(std::uint64_t pos, bool finLigne, bool crAvant);
 
   const TamponLecture& entree_;
-  EcritureDeFond ecriture_;
+  PuitsOctets& ecriture_;
   std::vector<char> tampon_;
   std::size_t taille_ = 0;
   std::uint64_t copie_ = 0;  // tout ce qui précède est écrit ou écarté

@@ -1,9 +1,9 @@
-#include "moteur/fichiers/TamponSortie.h"
+#include "moteur/texte/TamponSortie.h"
 
 #include <cstring>
 
-#include "moteur/fichiers/SortieScript.h"
-#include "moteur/fichiers/TamponLecture.h"
+#include "moteur/texte/PuitsOctets.h"
+#include "moteur/texte/TamponLecture.h"
 
 namespace morvelle {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t tailleTampon = 1 << 20;
 }  // namespace
 
-TamponSortie::TamponSortie(SortieScript& sortie, const TamponLecture& entree) : entree_(entree), ecriture_(sortie) {
+TamponSortie::TamponSortie(PuitsOctets& puits, const TamponLecture& entree) : entree_(entree), ecriture_(puits) {
   tampon_.resize(tailleTampon);
 }
 

@@ -1,13 +1,13 @@
-#include "moteur/fichiers/TamponLecture.h"
+#include "moteur/texte/TamponLecture.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "moteur/fichiers/SourceScript.h"
+#include "moteur/texte/SourceOctets.h"
 
 namespace morvelle {
 
-TamponLecture::TamponLecture(SourceScript& source, std::size_t tailleBloc)
+TamponLecture::TamponLecture(SourceOctets& source, std::size_t tailleBloc)
     : source_(source), tailleBloc_(tailleBloc > 0 ? tailleBloc : 1) {
   donnees_.resize(tailleBloc_);
 }
