@@ -27,7 +27,7 @@
 #   --garder   garde le dossier de travail et laisse tourner les serveurs démarrés ici
 # Variables : NB_LIGNES (lignes générées par table, 300), MORVELLE_CLI (outil déjà construit),
 #   CONSTRUCTION (dossier de construction de l'outil, par défaut un dossier neuf du dossier de
-#   travail), SEULEMENT (motif des variantes à essayer).
+#   travail), JOBS (compilations en parallèle, nproc), SEULEMENT (motif des variantes à essayer).
 set -uo pipefail
 
 RACINE=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,8 +58,9 @@ arreter_serveurs() {
     echo "Serveurs laissés en marche : mariadb --socket=$MY_SOCKET ; psql -h $PG_DOSSIER -U postgres"
     return
   fi
+  # Le serveur tourne sous un sous-shell (ou sudo) : c'est lui qu'on arrête, par sa socket.
   if [ -n "$MY_PID" ]; then
-    kill "$MY_PID" 2>/dev/null
+    en_root mariadb-admin --socket="$MY_SOCKET" shutdown 2>/dev/null
     wait "$MY_PID" 2>/dev/null
   fi
   [ "$PG_DEMARRE" -eq 1 ] && en_postgres "$PG_BIN/pg_ctl" -D "$PG_DOSSIER/donnees" -m fast -w stop >/dev/null
@@ -191,7 +192,7 @@ etape "Construction de morvelle-cli"
 if [ -z "${MORVELLE_CLI:-}" ]; then
   CONSTRUCTION=${CONSTRUCTION:-$(mktemp -d "$TRAVAIL/construction.XXXXXX")}
   cmake -S "$RACINE" -B "$CONSTRUCTION" -DCMAKE_BUILD_TYPE=Release -DMORVELLE_FENETRE=OFF -DMORVELLE_TESTS=OFF >/dev/null &&
-    cmake --build "$CONSTRUCTION" -j "$(nproc)" --target morvelle-cli >/dev/null ||
+    cmake --build "$CONSTRUCTION" -j "${JOBS:-$(nproc)}" --target morvelle-cli >/dev/null ||
     { echo "construction impossible" >&2; exit 1; }
   MORVELLE_CLI=$CONSTRUCTION/cli/morvelle-cli
 fi
@@ -948,27 +949,27 @@ comparer_rechargement() {  # NOM B BASE-DU-CODE-AVANT
 PASSES_CODE=("plus1mois +1m" "plus1jour +1j" "moins1an -1a")
 
 verifier_variante_code() {  # NOM B OPTIONS…
-  local variante=$1 b=$2 optExport="${*:3}" p nom decalage export sortie code
+  local variante=$1 b=$2 optExport="${*:3}" p nom decalage dump sortie code
   etape "$variante ($b${optExport:+ $optExport})"
-  export=$TRAVAIL/$variante.sql
-  "${b}_exporter" morvelle_source "$optExport" >"$export" || { controler "$variante : export" false; return; }
-  echo "  $(wc -l <"$export") lignes, $(wc -c <"$export") octets"
+  dump=$TRAVAIL/$variante.sql
+  "${b}_exporter" morvelle_source "$optExport" >"$dump" || { controler "$variante : export" false; return; }
+  echo "  $(wc -l <"$dump") lignes, $(wc -c <"$dump") octets"
   "${b}_intervalles" morvelle_source >"$TRAVAIL/intervalles.attendus"
-  intervalles_outil "$export" >"$TRAVAIL/intervalles.obtenus"
+  intervalles_outil "$dump" >"$TRAVAIL/intervalles.obtenus"
   controler "$variante : intervalles du relevé (sans les dates du code)" \
     differer "$TRAVAIL/intervalles.attendus" "$TRAVAIL/intervalles.obtenus"
   for p in "${PASSES_CODE[@]}"; do
     read -r nom decalage <<<"$p"
     sortie=$TRAVAIL/$variante.$nom.sql
     rm -f "$sortie"
-    "$MORVELLE_CLI" --tous --decalage "$decalage" -o "$sortie" "$export" 2>"$TRAVAIL/err.txt"
+    "$MORVELLE_CLI" --tous --decalage "$decalage" -o "$sortie" "$dump" 2>"$TRAVAIL/err.txt"
     code=$?
     controler "$variante $nom : code de sortie 0" test "$code" -eq 0 || sed -n '1,8p' "$TRAVAIL/err.txt" | sed 's/^/          /'
-    [ -f "$sortie" ] || continue
-    controler "$variante $nom : lignes et CR LF" verifier_lignes "$export" "$sortie"
-    "${b}_charger" morvelle_attendu "$export" >/dev/null &&
-      "${b}_decaler" morvelle_attendu "${decalage%?}" "${decalage: -1}" >/dev/null ||
-      { controler "$variante $nom : base attendue" false; continue; }
+    controler "$variante $nom : sortie écrite" test -f "$sortie" || continue
+    controler "$variante $nom : lignes et CR LF" verifier_lignes "$dump" "$sortie"
+    "${b}_charger" morvelle_attendu "$dump" >"$TRAVAIL/attendu.txt" 2>&1 &&
+      "${b}_decaler" morvelle_attendu "${decalage%?}" "${decalage: -1}" >>"$TRAVAIL/attendu.txt" 2>&1 ||
+      { controler "$variante $nom : base attendue" false; sed -n "1,5p" "$TRAVAIL/attendu.txt" | sed "s/^/          /"; continue; }
     if ! "${b}_charger" morvelle_sortie "$sortie" >"$TRAVAIL/chargement.txt" 2>&1; then
       controler "$variante $nom : la sortie se recharge entière" false
       grep -v '^$' "$TRAVAIL/chargement.txt" | sed -n '1,5p' | sed 's/^/          /'
@@ -1017,8 +1018,8 @@ verifier_variante_mydumper() {  # NOM OPTIONS…
       [ "$code" -eq 0 ] || { echecs+=" $n:$code"; sed -n '1,3p' "$TRAVAIL/err.txt" | sed "s/^/          $n : /"; }
     done
     controler "$variante $nom : code de sortie 0 pour chaque fichier" test -z "$echecs" || echo "          $echecs"
-    md_charger morvelle_attendu "$source" >/dev/null 2>&1 && mo_decaler morvelle_attendu "${decalage%?}" "${decalage: -1}" >/dev/null ||
-      { controler "$variante $nom : base attendue" false; continue; }
+    md_charger morvelle_attendu "$source" >"$TRAVAIL/attendu.txt" 2>&1 && mo_decaler morvelle_attendu "${decalage%?}" "${decalage: -1}" >>"$TRAVAIL/attendu.txt" 2>&1 ||
+      { controler "$variante $nom : base attendue" false; sed -n "1,5p" "$TRAVAIL/attendu.txt" | sed "s/^/          /"; continue; }
     # myloader se tait sur ce qu'il ne sait pas lire (exit 0) : le compte des rangées le dit.
     md_charger morvelle_sortie "$sortie" >"$TRAVAIL/chargement.txt" 2>&1
     controler "$variante $nom : myloader recharge la sortie entière" \
