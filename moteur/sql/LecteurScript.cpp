@@ -28,7 +28,8 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
       catalogue_(catalogue),
       param_(parametres),
       convertisseur_(dates),
-      rapport_(rapport) {
+      rapport_(rapport),
+      partitions_(catalogue, sortie, dates, rapport, parametres.cataloguer, parametres.ecrire) {
   nouveau_.reserve(64);
 }
 
@@ -112,6 +113,7 @@ void LecteurScript::Terminer() {
 }
 
 void LecteurScript::Traiter(const Jeton& j) {
+  SuivrePartitions(j);
   switch (etat_) {
     case Etat::entre:
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
@@ -446,7 +448,8 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         ++rang_;
         if (!element_.empty() && j.type == TypeJeton::mot) {
           const std::string_view type = Mot(j);
-          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP"))) EnregistrerColonne();
+          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
+            EnregistrerColonne(rang_, element_);
         }
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
@@ -473,16 +476,44 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
   if (fin) etat_ = Etat::entre;
 }
 
-void LecteurScript::EnregistrerColonne() {
+void LecteurScript::EnregistrerColonne(int rang, std::string_view nom) {
   if (!tableEnregistree_) {
     catalogue_.EnregistrerTable(nomTable_);
     tableEnregistree_ = true;
   }
-  catalogue_.EnregistrerChamp(rang_, element_);
+  catalogue_.EnregistrerChamp(rang, nom);
   entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
   if (param_.selection != nullptr)
     champ.champChoisi = param_.selection->Contient(champ.entree, Catalogue::Entree(catalogue_.tables.back(), champ));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Partitions : leurs bornes sont dans les définitions et dans ce qui les suit
+
+void LecteurScript::SuivrePartitions(const Jeton& j) {
+  switch (etat_) {
+    case Etat::entre:
+    case Etat::autre:
+    case Etat::createTete:
+    case Etat::createNom:
+    case Etat::createItems:
+      break;
+    default:
+      return;  // rangées, blocs COPY, réglages
+  }
+  const bool debut = etat_ == Etat::entre && j.type != TypeJeton::finLigne && j.type != TypeJeton::commentaire;
+  const std::string_view texte = lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
+  if (partitions_.Lire(j, texte, debut)) CataloguerPartition(partitions_.mereACataloguer());
+}
+
+void LecteurScript::CataloguerPartition(int mere) {
+  // CREATE TABLE … PARTITION OF mère : la partition a les colonnes de sa mère, au même rang.
+  if (!param_.cataloguer || tableEnregistree_) return;
+  std::vector<std::pair<int, std::string>> colonnes;
+  for (const ChampDate& champ : catalogue_.tables[static_cast<std::size_t>(mere)].champs)
+    colonnes.emplace_back(champ.rangChamp, champ.nomChamp);
+  for (const auto& [rang, nom] : colonnes) EnregistrerColonne(rang, nom);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -598,6 +629,7 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
     if (param_.relever) champ.Relever(r.jours);
     if (param_.ecrire) rapport_.dateValideVue = true;
     if (param_.releverEcrites) champ.Relever(r.change ? convertisseur_.Lire(nouveau_).jours : r.jours);
+    if (partitions_.actives()) partitions_.VerifierRangee(table_, c, texte, r, nouveau_, ligne);
   } else if (r.etat == LectureDate::Etat::invalide) {
     Signaler(c, texte, ligne);
   }
@@ -605,15 +637,12 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
 
 void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
   const ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
-  rapport_.datesValides = false;
-  ++rapport_.nbNonConverties;
-  if (rapport_.nonConverties.size() >= RapportPasse::nbNonConvertiesGardees) return;
-  ValeurNonConvertie v;
-  v.ligne = ligne;
-  v.champ = champ.entree;
-  v.texte = texte.substr(0, longueurRapportMax);
-  if (texte.size() > longueurRapportMax) v.texte += "\u2026";
-  rapport_.nonConverties.push_back(std::move(v));
+  ValeurNonConvertie* v = rapport_.Noter();
+  if (v == nullptr) return;
+  v->ligne = ligne;
+  v->champ = champ.entree;
+  v->texte = texte.substr(0, longueurRapportMax);
+  if (texte.size() > longueurRapportMax) v->texte += "\u2026";
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {

@@ -12,6 +12,7 @@
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/Partitions.h"
 
 namespace morvelle {
 
@@ -104,7 +105,10 @@ class LecteurScript {
   // `finsDeLigne` faux : le texte est déjà connu sans CR ni LF.
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
   void Signaler(int c, std::string_view texte, long ligne);
-  void EnregistrerColonne();
+  void EnregistrerColonne(int rang, std::string_view nom);
+  // Les jetons des définitions vont aussi aux partitions.
+  void SuivrePartitions(const Jeton& j);
+  void CataloguerPartition(int mere);
 
   Lexeur& lex_;
   TamponSortie* sortie_;
@@ -112,6 +116,7 @@ class LecteurScript {
   ParametresLecture param_;
   ConvertisseurDate convertisseur_;
   RapportPasse& rapport_;
+  Partitions partitions_;
   bool insertTrouve_ = false;
   std::vector<std::string> tablesInconnues_;
 

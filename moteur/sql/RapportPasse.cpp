@@ -2,6 +2,13 @@
 
 namespace morvelle {
 
+ValeurNonConvertie* RapportPasse::Noter() {
+  datesValides = false;
+  ++nbNonConverties;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return nullptr;
+  return &nonConverties.emplace_back();
+}
+
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
@@ -17,6 +24,7 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
       else
         ligne += c;
     }
+    if (!v.raison.empty()) ligne += "\t" + v.raison;
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

@@ -18,6 +18,10 @@ inline constexpr const char* intervalleVide = "  -----------------";
 inline constexpr const char* separateurIntervalle = "  -  ";
 inline constexpr const char* traitementInterrompu = "Traitement interrompu";
 inline constexpr const char* scriptModifie = "Le script a été modifié pendant sa lecture";
+// Liste des valeurs non converties : une partition dont les bornes ne suivent pas ses rangées, et
+// une rangée que le décalage sort de sa partition.
+inline constexpr const char* partitionNonDecalee = "(partition non décalée)";
+inline constexpr const char* horsDeSaPartition = "(hors de sa partition)";
 
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
 

@@ -3,7 +3,9 @@
 // Ctrl-Z en tête de ligne et des valeurs que la conversion elle-même change peuvent différer.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,31 @@ inline bool CtrlZEnTete(std::string_view texte, std::size_t pos) {
   return pos == 0 || texte[pos - 1] == '\n';
 }
 
+// TO_DAYS : un nombre de jours depuis l'an 0 (mysqldump écrit ainsi les bornes des partitions
+// RANGE (to_days(d))), décalé comme la date qu'il représente ; `enJours` lit et écrit AAAA-MM-JJ.
+inline bool JoursDecales(std::string_view valeur, const ConvertisseurDate& enJours, std::string& nouveau) {
+  using namespace std::chrono;
+  constexpr long avant1970 = 719528;
+  if (valeur.empty() || valeur.size() > 7) return false;
+  long n = 0;
+  for (char c : valeur) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  const year_month_day date{sys_days{days{n - avant1970}}};
+  if (date.year() < year{1} || date.year() > year{9999}) return false;
+  char iso[16];
+  std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()));
+  std::string decale;
+  if (!enJours.Decaler(iso, decale).change || decale.size() != 10) return false;
+  const year_month_day apres{year{std::stoi(decale.substr(0, 4))},
+                             month{static_cast<unsigned>(std::stoi(decale.substr(5, 2)))},
+                             day{static_cast<unsigned>(std::stoi(decale.substr(8, 2)))}};
+  nouveau = std::to_string(sys_days{apres}.time_since_epoch().count() + avant1970);
+  return true;
+}
+
 inline std::string Situer(std::string_view texte, std::size_t pos) {
   std::size_t ligne = 1;
   for (std::size_t k = 0; k < pos && k < texte.size(); ++k) ligne += texte[k] == '\n';
@@ -48,9 +75,10 @@ inline std::string Situer(std::string_view texte, std::size_t pos) {
 }  // namespace detail
 
 // `conversion` nul : aucune valeur ne doit changer. Sinon chaque écart doit être une valeur, entre
-// délimiteurs, que `conversion` réécrit exactement comme la sortie l'écrit.
+// délimiteurs, que `conversion` réécrit exactement comme la sortie l'écrit, ou un nombre de jours
+// que `enJours` décale (borne de partition).
 inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, const ConvertisseurDate* conversion,
-                             const ConvertisseurDate* inverse = nullptr) {
+                             const ConvertisseurDate* inverse = nullptr, const ConvertisseurDate* enJours = nullptr) {
   using namespace detail;
   Ecarts e;
   const auto Echec = [&](const std::string& raison, std::size_t pos) {
@@ -72,8 +100,9 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
         if (quote == 0 || entree[dernier - 1] != quote) continue;
       }
       const std::string_view valeur = entree.substr(debutE, fin - debutE);
-      const LectureDate l = conversion->Decaler(valeur, nouveau);
-      if (!l.change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
+      const bool change = conversion->Decaler(valeur, nouveau).change ||
+                          (enJours != nullptr && JoursDecales(valeur, *enJours, nouveau));
+      if (!change || sortie.substr(debutS, nouveau.size()) != nouveau) continue;
       ++e.nbValeurs;
       if (nouveau.size() != valeur.size()) e.formesGardees = false;
       if (inverse != nullptr) {

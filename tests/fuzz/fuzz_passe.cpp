@@ -19,8 +19,12 @@ constexpr std::size_t entete = 3;
 // Tout ce que la sortie doit respecter face au script lu, hors des valeurs date.
 void VerifierSortie(std::string_view script, const Passe& p, const ReglagesDates& dates, const char* passe) {
   const ConvertisseurDate conversion(dates);
+  ReglagesDates iso = dates;
+  iso.ordreAmj = true;
+  iso.millesimeImplicite = false;
+  const ConvertisseurDate enJours(iso);
   const bool sansDecalage = dates.Decalage() == 0 && !dates.millesimeImplicite;
-  const Ecarts e = ComparerSortie(script, p.sortie, sansDecalage ? nullptr : &conversion);
+  const Ecarts e = ComparerSortie(script, p.sortie, sansDecalage ? nullptr : &conversion, nullptr, &enJours);
   Verifier(e.juste, std::string(passe) + " : " + e.raison);
   Verifier(UneFinDeLigneParLigne(script, p.sortie, e.finEntree),
            std::string(passe) + " : une fin de ligne de sortie par ligne lue");
