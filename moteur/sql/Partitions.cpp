@@ -91,18 +91,21 @@ bool Partitions::Lire(const Jeton& j, std::string_view texte, bool debut) {
   switch (j.type) {
     case TypeJeton::finLigne:
       return false;
-    case TypeJeton::finTexte:
-      Finir();
-      return mereACataloguer_ >= 0;
     case TypeJeton::commentaire:
       LireCommentaire(j, texte);
       return false;
-    default:
+    case TypeJeton::mot:
+    case TypeJeton::chaine:
+    case TypeJeton::cite:
+    case TypeJeton::crochet:
       break;
-  }
-  if (EstPonctuation(j, ';')) {
-    Finir();
-    return mereACataloguer_ >= 0;
+    case TypeJeton::ponctuation:
+      if (j.octet != ';') break;
+      [[fallthrough]];
+    default:
+      // « ; », fin du texte, et tout ce qui finit une instruction pour le client.
+      Finir();
+      return mereACataloguer_ >= 0;
   }
   if (debut && !Continue(j, texte)) {
     Finir();

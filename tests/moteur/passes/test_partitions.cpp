@@ -154,6 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
                    .choisis = {"m.le"},
                    .datesValides = false,
                    .nonConverties = {"ligne 3\tm.le\t'2004-01-15'\t(hors de sa partition)"}},
+        // Une partition elle-même partitionnée : ses rangées restent dans les deux niveaux.
+        CasGabarit{.nom = "sous_partitions",
+                   .gabarit = mereMesure +
+                              "CREATE TABLE m1 PARTITION OF m FOR VALUES FROM ('{{2004-01-01|2004-02-01}}') TO "
+                              "('{{2004-02-01|2004-03-01}}') PARTITION BY LIST (le);\n"
+                              "CREATE TABLE m1a PARTITION OF m1 FOR VALUES IN ('{{2004-01-31|2004-02-29}}');\n"
+                              "CREATE TABLE m1b PARTITION OF m1 FOR VALUES IN ('{{2004-01-30|2004-02-29}}');\n"
+                              "INSERT INTO m1a VALUES (1, '{{2004-01-31|2004-02-29}}');\n",
+                   .champs = {"m.le", "m1.le", "m1a.le", "m1b.le"},
+                   .dates = test::PlusUnMois(),
+                   .datesValides = true},
+        // Clé de plusieurs colonnes : chaque date se décale à sa place, le reste ne bouge pas.
+        CasGabarit{.nom = "cle_a_plusieurs_colonnes",
+                   .gabarit = "CREATE TABLE m (id int, le date) PARTITION BY RANGE (le, id);\n"
+                              "CREATE TABLE m1 PARTITION OF m FOR VALUES FROM ('{{2004-01-01|2004-02-01}}', 1) TO "
+                              "('{{2004-02-01|2004-03-01}}', MINVALUE);\n"
+                              "INSERT INTO m1 VALUES (1, '{{2004-01-31|2004-02-29}}');\n",
+                   .dates = test::PlusUnMois(),
+                   .datesValides = true},
         CasGabarit{.nom = "cle_qui_n_est_pas_une_date",
                    .gabarit = "CREATE TABLE n (id int, le date) PARTITION BY RANGE (id);\n"
                               "CREATE TABLE n1 PARTITION OF n FOR VALUES FROM (1) TO (10);\n"
@@ -258,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO v VALUES ('{{2004-02-02|2004-03-02}}');\r\n",
                    .dates = test::PlusUnMois(),
                    .datesValides = true},
+        CasGabarit{
+            .nom = "sous_partitions_et_plusieurs_colonnes",
+            .gabarit = "CREATE TABLE t (id int, d date) PARTITION BY RANGE COLUMNS(d, id) SUBPARTITION BY HASH "
+                       "(id) SUBPARTITIONS 2 (\n"
+                       "PARTITION p0 VALUES LESS THAN ('{{2004-02-01|2004-03-01}}', 10) (SUBPARTITION s0, "
+                       "SUBPARTITION s1),\n"
+                       "PARTITION p1 VALUES LESS THAN (MAXVALUE, MAXVALUE) (SUBPARTITION s2, SUBPARTITION s3));\n"
+                       "CREATE TABLE u (d date, n int) PARTITION BY LIST COLUMNS(d, n) (PARTITION p0 VALUES IN "
+                       "(('{{2004-01-31|2004-02-29}}', 1), ('{{2004-02-29|2004-03-29}}', 2)));\n"
+                       "INSERT INTO t VALUES (1, '{{2004-01-31|2004-02-29}}');\n",
+            .dates = test::PlusUnMois(),
+            .datesValides = true},
         CasGabarit{
             .nom = "partition_ajoutee",
             .gabarit = "CREATE TABLE t (id int, d date) PARTITION BY RANGE COLUMNS(d) (PARTITION p0 VALUES LESS "
