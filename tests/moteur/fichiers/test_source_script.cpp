@@ -66,7 +66,7 @@ TEST(SourceScript, DonneLesOctetsTelsQuelsSansRegleDeLigne) {
   EXPECT_EQ(source.Taille(), octets.size());
   EXPECT_TRUE(source.Relisible());
   char octet;
-  EXPECT_EQ(MessageEchec([&] { source.Lire(&octet, 1); }), "Erreur E/S 9.");
+  EXPECT_EQ(MessageEchec([&] { source.Lire(&octet, 1); }), "Descripteur de fichier non ouvert.");
 }
 
 TEST(SourceScript, FichierVide) {
@@ -290,11 +290,12 @@ TEST(SourceScript, EchecsALOuverture) {
   };
   for (const Cas& c : {Cas{"fichier absent", "absent.sql", "Fichier introuvable."},
                        Cas{"dossier absent", "absent/script.sql", "Nom de fichier incorrect."},
-                       Cas{"fichier pris pour un dossier", "fichier/script.sql", "Nom de fichier incorrect."},
+                       Cas{"fichier pris pour un dossier", "fichier/script.sql",
+                           "Nom de fichier incorrect : un élément du chemin n'est pas un dossier."},
                        Cas{"lien qui pend", "lien-pendant.sql", "Fichier introuvable."},
                        // Un dossier s'ouvre mais ne se lit pas : root lui-même n'en tire rien.
-                       Cas{"dossier donné pour le script", "dossier.sql", "Erreur E/S 21."},
-                       Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Erreur E/S 21."}}) {
+                       Cas{"dossier donné pour le script", "dossier.sql", "Ce nom est celui d'un dossier."},
+                       Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Ce nom est celui d'un dossier."}}) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(MessageEchec([&] { LireScript(dossier.Chemin(c.chemin)); }), c.message);
   }
@@ -381,6 +382,24 @@ INSTANTIATE_TEST_SUITE_P(
                           const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
                           ASSERT_EQ(pwrite(fd, "ZZ", 2, 10), 2);
                           close(fd);
+                        },
+                        modifie},
+        // La date de modification remise : la date de l'inode, elle, ne revient pas.
+        CasModification{"reecrit_a_la_meme_taille_date_remise", "s.sql",
+                        [](const auto& p) {
+                          const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+                          ASSERT_EQ(pwrite(fd, "ZZ", 2, 10), 2);
+                          close(fd);
+                          const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+                          ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), jadis, 0), 0);
+                        },
+                        modifie},
+        // Une nouvelle version enregistrée par renommage : le fichier lu ne change pas, son nom si.
+        CasModification{"remplace_par_renommage", "s.sql",
+                        [](const auto& p) {
+                          const std::filesystem::path autre = p.string() + ".nouveau";
+                          std::filesystem::copy_file(p, autre);
+                          std::filesystem::rename(autre, p);
                         },
                         modifie},
         CasModification{"gzip_membre_ajoute", "s.sql.gz",
