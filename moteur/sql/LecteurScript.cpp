@@ -571,7 +571,7 @@ void LecteurScript::AbandonnerValeur() {
   champValeur_ = -1;
   const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
   const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
-  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.numLigne());
+  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours());
   valeurEpinglee_ = false;
   if (sortie_ != nullptr) sortie_->Relacher();
   lex_.Liberer();

@@ -243,31 +243,31 @@ TEST_P(SortieCibleModifiee, RienNEstRemplace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SortieScript, SortieCibleModifiee,
-    testing::Values(
-        // Même taille, date de modification remise : seule la date de l'inode le montre.
-        CasCibleModifiee{"reecrite_a_la_meme_taille_date_remise", true,
-                         [](const fs::path& p) {
-                           const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
-                           ASSERT_EQ(pwrite(fd, "AUTRE\n", 6, 0), 6);
-                           close(fd);
-                           const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
-                           ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), jadis, 0), 0);
-                         },
-                         "AUTRE\n\n"},
-        // Un autre programme enregistre sa version par renommage, comme le font les éditeurs.
-        CasCibleModifiee{"remplacee_par_renommage", true,
-                         [](const fs::path& p) {
-                           DossierTemporaire::Lire(p);
-                           std::ofstream(p.string() + ".tmp", std::ios::binary) << "version\n";
-                           fs::rename(p.string() + ".tmp", p);
-                         },
-                         "version\n"},
-        CasCibleModifiee{"supprimee", true, [](const fs::path& p) { fs::remove(p); }, nullptr},
-        CasCibleModifiee{"creee_entre_temps", false,
-                         [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "venu\n"; }, "venu\n"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCibleModifiee,
+                         testing::Values(
+                             // Même taille, date de modification remise : seule la date de l'inode le montre.
+                             CasCibleModifiee{"reecrite_a_la_meme_taille_date_remise", true,
+                                              [](const fs::path& p) {
+                                                const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+                                                ASSERT_EQ(pwrite(fd, "AUTRE\n", 6, 0), 6);
+                                                close(fd);
+                                                const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+                                                ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), jadis, 0), 0);
+                                              },
+                                              "AUTRE\n\n"},
+                             // Un autre programme enregistre sa version par renommage, comme le font les éditeurs.
+                             CasCibleModifiee{"remplacee_par_renommage", true,
+                                              [](const fs::path& p) {
+                                                DossierTemporaire::Lire(p);
+                                                std::ofstream(p.string() + ".tmp", std::ios::binary) << "version\n";
+                                                fs::rename(p.string() + ".tmp", p);
+                                              },
+                                              "version\n"},
+                             CasCibleModifiee{"supprimee", true, [](const fs::path& p) { fs::remove(p); }, nullptr},
+                             CasCibleModifiee{"creee_entre_temps", false,
+                                              [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "venu\n"; },
+                                              "venu\n"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 // Le dossier de la cible est ouvert une fois : le changer ensuite (ici, un lien mis à sa place
 // vers un autre dossier) ne change pas où le fichier neuf est nommé.

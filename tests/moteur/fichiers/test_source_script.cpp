@@ -288,14 +288,15 @@ TEST(SourceScript, EchecsALOuverture) {
     const char* chemin;
     const char* message;
   };
-  for (const Cas& c : {Cas{"fichier absent", "absent.sql", "Fichier introuvable."},
-                       Cas{"dossier absent", "absent/script.sql", "Nom de fichier incorrect."},
-                       Cas{"fichier pris pour un dossier", "fichier/script.sql",
-                           "Nom de fichier incorrect : un élément du chemin n'est pas un dossier."},
-                       Cas{"lien qui pend", "lien-pendant.sql", "Fichier introuvable."},
-                       // Un dossier s'ouvre mais ne se lit pas : root lui-même n'en tire rien.
-                       Cas{"dossier donné pour le script", "dossier.sql", "Ce nom est celui d'un dossier."},
-                       Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Ce nom est celui d'un dossier."}}) {
+  for (const Cas& c :
+       {Cas{"fichier absent", "absent.sql", "Fichier introuvable."},
+        Cas{"dossier absent", "absent/script.sql", "Nom de fichier incorrect."},
+        Cas{"fichier pris pour un dossier", "fichier/script.sql",
+            "Nom de fichier incorrect : un élément du chemin n'est pas un dossier."},
+        Cas{"lien qui pend", "lien-pendant.sql", "Fichier introuvable."},
+        // Un dossier s'ouvre mais ne se lit pas : root lui-même n'en tire rien.
+        Cas{"dossier donné pour le script", "dossier.sql", "Ce nom est celui d'un dossier."},
+        Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Ce nom est celui d'un dossier."}}) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(MessageEchec([&] { LireScript(dossier.Chemin(c.chemin)); }), c.message);
   }
