@@ -95,7 +95,10 @@ void FichierNeuf::Creer(int dossier, const std::string& nom, mode_t droits, bool
 
 void FichierNeuf::Nommer(const std::function<void()>& avantRemplacement) {
   if (fd_ < 0) throw ErreurFichier(EBADF, nom_);
-  if (fsync(fd_) != 0) Echouer(errno);
+  // Une cible remplacée doit survivre à une coupure de courant, entière, ancienne ou nouvelle.
+  // Un nouveau fichier n'a rien à perdre : le mettre sur le disque coûterait autant que le
+  // parcours lui-même (voir le banc).
+  if (remplace_ && fsync(fd_) != 0) Echouer(errno);
   try {
     if (anonyme_ && !remplace_) {
       // Un nom libre se prend d'un coup, et seulement s'il l'est encore.
@@ -116,7 +119,7 @@ void FichierNeuf::Nommer(const std::function<void()>& avantRemplacement) {
     Supprimer();
     throw;
   }
-  SynchroniserDossier(dossier_);
+  if (remplace_) SynchroniserDossier(dossier_);
   close(dossier_);
   dossier_ = -1;
 }

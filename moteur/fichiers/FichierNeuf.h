@@ -34,9 +34,10 @@ class FichierNeuf {
   int fd() const { return fd_; }
   bool anonyme() const { return anonyme_; }
 
-  // Met le fichier sur le disque (fsync), le ferme et le met à la place de la cible d'un seul
-  // rename, puis met le dossier sur le disque : après une coupure de courant, la cible est
-  // l'ancienne ou la nouvelle, entière. `avantRemplacement`, appelé juste avant, peut encore
+  // Ferme le fichier et le met à la place de la cible d'un seul rename. Une cible existante
+  // n'est remplacée qu'une fois le fichier neuf sur le disque (fsync), et le dossier y est mis
+  // après le rename : après une coupure de courant, elle est l'ancienne ou la nouvelle, entière.
+  // Un nouveau nom ne l'est pas : il n'y avait rien à perdre. `avantRemplacement`, appelé juste avant, peut encore
   // lever pour tout abandonner. Un nom qui devait rester libre et ne l'est plus lève « La cible a
   // été modifiée pendant le traitement ». Lève ErreurFichier ; rien ne reste du fichier neuf
   // après un échec.

@@ -38,6 +38,7 @@ using test::Vrac;
 namespace fs = std::filesystem;
 
 using Noms = std::set<std::string>;
+using Blocs = std::vector<std::string>;
 
 mode_t Droits(const fs::path& chemin) {
   struct stat etat {};
@@ -649,7 +650,8 @@ TEST(SortieScript, AccesRefuse) {
 struct CasCompression {
   const char* nom;
   const char* fichier;
-  std::vector<std::string> blocs;
+  // Les blocs ne sont faits qu'au moment du test : chaque processus de test n'en lance qu'un.
+  std::function<Blocs()> blocs;
 };
 
 void PrintTo(const CasCompression& cas, std::ostream* os) { *os << cas.nom; }
@@ -659,10 +661,11 @@ class SortieCompressee : public testing::TestWithParam<CasCompression> {};
 TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
   const CasCompression& c = GetParam();
   std::string texte;
-  for (const std::string& b : c.blocs) texte += b;
+  const std::vector<std::string> blocs = c.blocs();
+  for (const std::string& b : blocs) texte += b;
   DossierTemporaire dossier;
   const auto cible = dossier.Ecrire(c.fichier, "ancien\n");
-  EcrireScript(cible, c.blocs);
+  EcrireScript(cible, blocs);
   const std::string octets = DossierTemporaire::Lire(cible);
   const bool gzip = test::FinitPar(c.fichier, ".gz");
   if (gzip) {
@@ -678,23 +681,34 @@ TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
   EXPECT_EQ(dossier.Contenu(), Noms{c.fichier});
 }
 
-const std::string texteSql = [] {
+Blocs TexteSqlDeuxFois() {
   std::string t;
   for (int i = 0; i < 50000; ++i) t += "INSERT INTO t VALUES (" + std::to_string(i) + ", '2004-01-31');\r\n";
-  return t;
-}();
+  return {t, t};
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    SortieScript, SortieCompressee,
-    testing::Values(CasCompression{"gzip_texte_vide", "s.sql.gz", {}},
-                    CasCompression{"gzip_petits_blocs", "s.sql.gz", {"a", "", "bc\r\n", std::string(1, '\0')}},
-                    CasCompression{"gzip_texte_sql", "s.sql.gz", {texteSql, texteSql}},
-                    CasCompression{"gzip_incompressible", "S.SQL.GZ", {Vrac(3 << 20), "fin"}},
-                    CasCompression{"zstd_texte_vide", "s.sql.zst", {}},
-                    CasCompression{"zstd_petits_blocs", "s.sql.zst", {"a", "", "bc\r\n", std::string(1, '\0')}},
-                    CasCompression{"zstd_texte_sql", "s.sql.zst", {texteSql, texteSql}},
-                    CasCompression{"zstd_incompressible", "s.sql.ZST", {Vrac(3 << 20), "fin"}}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCompressee,
+                         testing::Values(CasCompression{"gzip_texte_vide", "s.sql.gz", [] { return Blocs{}; }},
+                                         CasCompression{"gzip_petits_blocs", "s.sql.gz",
+                                                        [] {
+                                                          return Blocs{"a", "", "bc\r\n", std::string(1, '\0')};
+                                                        }},
+                                         CasCompression{"gzip_texte_sql", "s.sql.gz", TexteSqlDeuxFois},
+                                         CasCompression{"gzip_incompressible", "S.SQL.GZ",
+                                                        [] {
+                                                          return Blocs{Vrac(3 << 20), "fin"};
+                                                        }},
+                                         CasCompression{"zstd_texte_vide", "s.sql.zst", [] { return Blocs{}; }},
+                                         CasCompression{"zstd_petits_blocs", "s.sql.zst",
+                                                        [] {
+                                                          return Blocs{"a", "", "bc\r\n", std::string(1, '\0')};
+                                                        }},
+                                         CasCompression{"zstd_texte_sql", "s.sql.zst", TexteSqlDeuxFois},
+                                         CasCompression{"zstd_incompressible", "s.sql.ZST",
+                                                        [] {
+                                                          return Blocs{Vrac(3 << 20), "fin"};
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SortieScript, NomSansSuffixeDeCompressionEcritTelQuel) {
   DossierTemporaire dossier;
