@@ -153,7 +153,7 @@ declare -A libelle=(
   [gzip]="gzip -dc IN > OUT" [gzip-plancher]="gzip -dc IN | plancher"
   [zstd]="zstd -dc IN > OUT" [zstd-plancher]="zstd -dc IN | plancher"
   [releve]="relevé (IN > liste)" [maj]="mise à jour (-o OUT)"
-  [remplacement]="remplacement (-o OUT existant)"
+  [remplacement]="remplacement (-o EXISTANT)"
 )
 
 # Une passe chronométrée de COMMANDE sur ENTREE ; laisse duree (ns), code et memoire (Ko).

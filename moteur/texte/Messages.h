@@ -28,8 +28,7 @@ inline constexpr const char* sortieLienProc =
     "Le fichier de sortie est un lien de /proc vers un fichier : nommer le fichier lui-même";
 
 inline std::string TexteFenetreTropGrande(unsigned long long mio) {
-  return "Fenêtre de compression trop grande (" + std::to_string(mio) +
-         " Mio) : décompresser d'abord avec zstd --long";
+  return "Fenêtre de compression trop grande (" + std::to_string(mio) + " Mio) : décompresser d'abord avec zstd --long";
 }
 
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }

@@ -59,10 +59,17 @@ std::string TexteAffichable(std::string_view octets) {
                n > 0 && !(c == 0xc2 && static_cast<unsigned char>(octets[i + 1]) <= 0x9f)) {
       sortie.append(octets.substr(i, n));
       i += n;
+    } else if (n > 0) {
+      // Contrôle C1 (U+0080 à U+009F, écrit C2 80 à C2 9F) : ses deux octets.
+      Echapper(c, sortie);
+      Echapper(static_cast<unsigned char>(octets[i + 1]), sortie);
+      i += 2;
     } else {
-      // Octet hors UTF-8, ou contrôle C1 (U+0080 à U+009F, écrit C2 80 à C2 9F) : tous ses octets.
-      const std::size_t fin = n > 0 ? i + n : i + 1;
-      for (; i < fin; ++i) Echapper(static_cast<unsigned char>(octets[i]), sortie);
+      if (c < 0xa0)
+        Echapper(c, sortie);
+      else
+        sortie += static_cast<char>(c);
+      ++i;
     }
   }
   return sortie;

@@ -1303,7 +1303,7 @@ TEST_F(LigneCommande, MessagesDesEchecsDeFichier) {
       {"script, boucle de liens", {"boucle.sql"}, "Boucle de liens symboliques.\n"},
       {"sortie, boucle de liens", {script, "--tous", "-o", "boucle.sql"}, "Boucle de liens symboliques.\n"},
       {"sortie sur un descripteur fermé",
-       {script, "--tous", "-o", "/dev/fd/9"},
+       {script, "--tous", "-o", "/dev/fd/987"},
        "Descripteur de fichier non ouvert.\n"},
   };
   for (const auto& c : cas) {

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasMot{"en_fin_du_texte", "INSERT INTO valuesx VALUES", "VALUES", 20}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-// Ce qui va vers un terminal : contrôles, octets hors UTF-8 et contrôles C1 écrits \xHH.
+// Ce qui va vers un terminal : contrôles C0, DEL et C1 (en UTF-8 ou sur 8 bits) écrits \xHH,
+// l'UTF-8 et les lettres Latin-1 gardés.
 TEST(Texte, TexteAffichableEchappeCeQuiNEstPasDuTexte) {
   struct Cas {
     const char* nom;
@@ -179,14 +180,14 @@ TEST(Texte, TexteAffichableEchappeCeQuiNEstPasDuTexte) {
                "\xc2\x9b"
                "2J \xc2\xa0",
                "\\xC2\\x9B2J \xc2\xa0"},
-           Cas{"octet Latin-1 seul", "caf\xe9", "caf\\xE9"},
+           Cas{"lettre Latin-1 gardée", "caf\xe9", "caf\xe9"},
            Cas{"CSI sur 8 bits",
                "\x9b"
                "2J",
                "\\x9B2J"},
-           Cas{"forme trop longue", "\xc0\xaf", "\\xC0\\xAF"},
-           Cas{"séquence coupée en fin", "a\xe2\x82", "a\\xE2\\x82"},
-           Cas{"demi-paire UTF-16", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+           Cas{"forme trop longue d'un C1", "\xc0\x9b", "\xc0\\x9B"},
+           Cas{"séquence coupée en fin", "a\xe2\x82", "a\xe2\\x82"},
+           Cas{"demi-paire UTF-16", "\xed\xa0\x80", "\xed\xa0\\x80"},
        }) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(TexteAffichable(c.octets), c.affiche);
