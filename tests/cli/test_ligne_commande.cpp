@@ -136,6 +136,13 @@ class LigneCommande : public ::testing::Test {
            setresuid(personne, personne, personne) != 0))
         _exit(125);
       if (chdir(dossier_.c_str()) != 0) _exit(126);
+      if (!l.enveloppe.empty()) {
+        // Sous ptrace (strace), LeakSanitizer ne peut pas travailler : la construction sous
+        // les sanitizers s'arrêterait là.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+      }
       // « PID » dans un argument : le numéro de l'outil, que exec garde.
       std::vector<std::string> mots = l.enveloppe;
       mots.push_back(programme);
