@@ -167,11 +167,14 @@ LectureDate ModeleDate::Lire(std::string_view texte, DateLue& lue) const {
       mois = m + 1;
       p += longueur;
       partie.finNom = p;
-      // MONTH écrit par Oracle : rembourré d'espaces jusqu'à neuf octets.
-      if (partie.nomComplet && piece.largeur == largeurNomMois && longueur < largeurNomMois &&
-          p + (largeurNomMois - longueur) <= texte.size() &&
-          texte.substr(p, largeurNomMois - longueur).find_first_not_of(' ') == std::string_view::npos)
-        p += largeurNomMois - longueur;
+      // MONTH écrit par Oracle : rembourré d'espaces jusqu'à neuf octets. Un nom de neuf lettres
+      // l'est sans qu'on le voie : c'est la forme qu'Oracle écrit.
+      if (partie.nomComplet && piece.largeur == largeurNomMois) {
+        const std::size_t manque = largeurNomMois - longueur;
+        partie.rembourre =
+            p + manque <= texte.size() && texte.substr(p, manque).find_first_not_of(' ') == std::string_view::npos;
+        if (partie.rembourre) p += manque;
+      }
       partie.fin = p;
       continue;
     }
@@ -211,7 +214,7 @@ LectureDate ModeleDate::Lire(std::string_view texte, DateLue& lue) const {
     }
     if (piece.element == Element::jour || piece.element == Element::mois || piece.element == Element::an ||
         piece.element == Element::anRR || piece.element == Element::anYY)
-      lue.parties[lue.nbParties++] = Partie{&piece, debut, p, p, false};
+      lue.parties[lue.nbParties++] = Partie{&piece, debut, p, p, false, false};
   }
   if (p != texte.size()) return lecture;
   lecture.plausible = an >= 1900 && an <= 2100;
@@ -245,7 +248,7 @@ bool ModeleDate::Ecrire(std::string_view texte, const DateLue& lue, Jours date, 
         const std::string_view nom =
             partie.nomComplet ? nomsMois[mois - 1] : nomsMois[mois - 1].substr(0, largeurAbregee);
         AjouterNom(nouveau, nom, texte.substr(partie.debut, partie.finNom - partie.debut));
-        if (partie.fin > partie.finNom && nom.size() < largeurNomMois) nouveau.append(largeurNomMois - nom.size(), ' ');
+        if (partie.rembourre) nouveau.append(largeurNomMois - nom.size(), ' ');
         break;
       }
       case Element::an:

@@ -60,6 +60,7 @@ class ModeleDate {
     std::size_t fin = 0;
     std::size_t finNom = 0;  // nomMois : fin du nom, avant le rembourrage
     bool nomComplet = false;
+    bool rembourre = false;  // nomMois : écrit sur neuf octets, comme Oracle écrit MONTH
   };
   struct DateLue {
     Partie parties[3];  // dans l'ordre de la chaîne
