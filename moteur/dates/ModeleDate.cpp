@@ -122,6 +122,14 @@ LectureDate ModeleDate::Lire(std::string_view texte) const {
 }
 
 LectureDate ModeleDate::Lire(std::string_view texte, DateLue& lue) const {
+  const LectureDate lecture = LireUneFois(texte, lue, true);
+  if (lecture.etat != LectureDate::Etat::invalide || !lue.rembourrageLu) return lecture;
+  // « NOVEMBER 2004 » sous « MONTH YYYY » : l'espace est le séparateur, pas un rembourrage.
+  lue = DateLue{};
+  return LireUneFois(texte, lue, false);
+}
+
+LectureDate ModeleDate::LireUneFois(std::string_view texte, DateLue& lue, bool rembourrage) const {
   LectureDate lecture;
   if (!valide_) return lecture;
   std::int64_t an = 0, mois = 0, jour = 0;
@@ -169,11 +177,12 @@ LectureDate ModeleDate::Lire(std::string_view texte, DateLue& lue) const {
       partie.finNom = p;
       // MONTH écrit par Oracle : rembourré d'espaces jusqu'à neuf octets. Un nom de neuf lettres
       // l'est sans qu'on le voie : c'est la forme qu'Oracle écrit.
-      if (partie.nomComplet && piece.largeur == largeurNomMois) {
+      if (rembourrage && partie.nomComplet && piece.largeur == largeurNomMois) {
         const std::size_t manque = largeurNomMois - longueur;
         partie.rembourre =
             p + manque <= texte.size() && texte.substr(p, manque).find_first_not_of(' ') == std::string_view::npos;
         if (partie.rembourre) p += manque;
+        lue.rembourrageLu |= partie.rembourre && manque > 0;
       }
       partie.fin = p;
       continue;

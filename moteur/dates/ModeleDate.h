@@ -65,9 +65,12 @@ class ModeleDate {
   struct DateLue {
     Partie parties[3];  // dans l'ordre de la chaîne
     int nbParties = 0;
+    bool rembourrageLu = false;
   };
 
   LectureDate Lire(std::string_view texte, DateLue& lue) const;
+  // `rembourrage` faux : les espaces après un nom de mois sont ce que le modèle met après lui.
+  LectureDate LireUneFois(std::string_view texte, DateLue& lue, bool rembourrage) const;
   bool Ecrire(std::string_view texte, const DateLue& lue, Jours date, std::string& nouveau) const;
 
   ReglagesDates reglages_;

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   }
   Verifier(attendue.has_value(), "décalage hors du calendrier admis");
   Verifier(decalee.jours == lue.jours, "date d'origine lue ou décalée");
-  Verifier(decalee.change == (*attendue != lue.jours), "chaîne réécrite ou gardée à tort : " + nouveau);
+  // Une même date peut se réécrire : une année lue sur un chiffre s'écrit sur deux.
+  Verifier(decalee.change || *attendue == lue.jours, "chaîne gardée alors que sa date change");
   if (!decalee.change) return 0;
 
   // La chaîne écrite se relit par le même modèle à la date décalée, sa ponctuation gardée.
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   Verifier(relue.jours == *attendue, "chaîne écrite à une autre date : " + nouveau);
   Verifier(Ponctuation(nouveau) == Ponctuation(texte), "ponctuation changée : " + nouveau);
 
-  // En jours, le retour redonne la date d'origine, et un second aller la même chaîne.
+  // En jours, le retour redonne la date d'origine, et un second aller la même chaîne (sauf à
+  // passer par MAY, nom entier et abrégé à la fois, dont la forme relue est celle du modèle).
   if (r.unite == Unite::parJour && !r.conserverJour) {
     ReglagesDates inverse = r;
     inverse.negatif = !r.negatif;
@@ -83,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const LectureDate l = ModeleDate(inverse, texteModele).Decaler(nouveau, retour);
     Verifier(l.etat == LectureDate::Etat::valide && l.change, "retour refusé : " + nouveau);
     Verifier(modele.Lire(retour).jours == lue.jours, "retour à une autre date : " + retour);
-    Verifier(modele.Decaler(retour, secondAller).change && secondAller == nouveau,
+    Verifier(modele.Decaler(retour, secondAller).change, "second aller refusé : " + retour);
+    Verifier(secondAller == nouveau || ChercherSansCasse(nouveau, "MAY") != std::string::npos ||
+                 ChercherSansCasse(retour, "MAY") != std::string::npos,
              "un second aller ne redonne pas la même chaîne : " + secondAller);
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dates/ReglagesDecales.h"
 #include "moteur/dates/Calendrier.h"
 
 namespace morvelle {
@@ -20,11 +21,7 @@ constexpr ReglagesDates jourGarde{.conserverJour = true};
 // L'ordre des parties et le millésime implicite des réglages ne jouent pas : le modèle les dit.
 constexpr ReglagesDates jmaMillesime{.ordreAmj = false, .millesimeImplicite = true};
 
-ReglagesDates Decales(ReglagesDates reglages, std::int64_t decalage) {
-  reglages.negatif = decalage < 0;
-  reglages.nombre = decalage < 0 ? -decalage : decalage;
-  return reglages;
-}
+using test::Decales;
 
 struct CasModele {
   const char* nom;
@@ -122,6 +119,8 @@ TEST(ModeleDate, NomsDesMoisDansLaCasseLue) {
       {"nom entier, capitale plus long", "DD MONTH YYYY", "15 May 2004", "2004-05-15", parMois, 4, "15 September 2004"},
       {"nom entier rembourré comme Oracle l'écrit", "DD MONTH YYYY", "15 MAY       2004", "2004-05-15", parMois, 1,
        "15 JUNE      2004"},
+      {"huit lettres puis le séparateur, sans rembourrage", "DD MONTH YYYY", "15 MAY 2004", "2004-05-15", parMois, 6,
+       "15 NOVEMBER 2004"},
       {"rembourrage de SEPTEMBER : aucun", "DD MONTH YYYY", "15 SEPTEMBER 2004", "2004-09-15", parMois, -4,
        "15 MAY       2004"},
       {"nom entier sous MON", "DD-MON-YYYY", "15-JUNE-2004", "2004-06-15", parMois, 1, "15-JULY-2004"},
