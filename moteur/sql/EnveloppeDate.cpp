@@ -27,23 +27,6 @@ EnveloppeDate::Ordre OrdreDuStyle(std::string_view style) {
 
 }  // namespace
 
-void EnveloppeDate::Commencer() {
-  etape_ = Etape::debut;
-  cadre_ = Cadre::haut;
-  enveloppe_ = avecModele_ = false;
-  ordre_ = Ordre::reglages;
-}
-
-void EnveloppeDate::Ajouter(const Jeton& j, std::string_view texte) {
-  if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) return;
-  if (etape_ != Etape::echec) etape_ = Suivante(j, texte);
-}
-
-bool EnveloppeDate::Reconnue() const {
-  return enveloppe_ && (etape_ == Etape::complet ||
-                        (cadre_ == Cadre::haut && (etape_ == Etape::typeNom || etape_ == Etape::typeApresParametres)));
-}
-
 EnveloppeDate::Etape EnveloppeDate::ApresChaine(const Jeton& j) {
   if (!j.ferme) return Etape::echec;
   switch (cadre_) {
@@ -86,15 +69,29 @@ EnveloppeDate::Etape EnveloppeDate::Suivante(const Jeton& j, std::string_view te
   const bool mot = j.type == TypeJeton::mot;
   switch (etape_) {
     case Etape::debut:
-      if (mot) {
+      // Le plus souvent une chaîne, NULL ou un nombre : la première lettre suffit à l'écarter.
+      if (mot && !texte.empty()) {
         enveloppe_ = true;
-        if (EgalSansCasse(texte, "CAST")) return Etape::castOuvre;
-        if (EgalSansCasse(texte, "CONVERT")) return Etape::convertOuvre;
-        if (EgalSansCasse(texte, "TO_DATE") || EgalSansCasse(texte, "TO_TIMESTAMP")) {
-          avecModele_ = true;
-          return Etape::toDateOuvre;
+        switch (Majuscule(texte[0])) {
+          case 'C':
+            if (EgalSansCasse(texte, "CAST")) return Etape::castOuvre;
+            if (EgalSansCasse(texte, "CONVERT")) return Etape::convertOuvre;
+            return Etape::echec;
+          case 'T':
+            if (EgalSansCasse(texte, "TO_DATE") || EgalSansCasse(texte, "TO_TIMESTAMP")) {
+              avecModele_ = true;
+              return Etape::toDateOuvre;
+            }
+            return EgalSansCasse(texte, "TIMESTAMP") ? Etape::chaine : Etape::echec;
+          case 'D':
+            return EgalSansCasse(texte, "DATE") ? Etape::chaine : Etape::echec;
+          case 'N':
+          case 'E':
+          case '_':
+            break;
+          default:
+            return Etape::echec;
         }
-        if (EgalSansCasse(texte, "DATE") || EgalSansCasse(texte, "TIMESTAMP")) return Etape::chaine;
       }
       [[fallthrough]];
     case Etape::chaine:

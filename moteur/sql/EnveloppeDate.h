@@ -17,16 +17,31 @@ class EnveloppeDate {
   // Ordre des parties de la date : celui des réglages, ou celui qu'impose le style d'un CONVERT.
   enum class Ordre : std::uint8_t { reglages, amj, jma };
 
-  // Une nouvelle valeur commence.
-  void Commencer();
+  // Une nouvelle valeur commence. Écrits ici, Commencer, Ajouter et Reconnue se développent dans la
+  // lecture des valeurs, où la plupart des valeurs ne sont pas des enveloppes.
+  void Commencer() {
+    etape_ = Etape::debut;
+    cadre_ = Cadre::haut;
+    enveloppe_ = avecModele_ = false;
+    ordre_ = Ordre::reglages;
+  }
   // Jeton suivant de la valeur ; `texte` : ses octets (un mot sans les CR seuls qu'il contient).
-  void Ajouter(const Jeton& j, std::string_view texte);
+  void Ajouter(const Jeton& j, std::string_view texte) {
+    if (etape_ != Etape::echec && j.type != TypeJeton::commentaire && j.type != TypeJeton::finLigne)
+      etape_ = Suivante(j, texte);
+  }
+  // Faux dès que la valeur ne peut plus être une enveloppe : ses jetons suivants n'y changent rien.
+  bool enCours() const { return etape_ != Etape::echec; }
   // Un jeton de la valeur n'a pu être lu : elle ne se reconnaît plus.
   void Abandonner() { etape_ = Etape::echec; }
 
   // Après le dernier jeton : la valeur entière est une enveloppe autour d'une chaîne. Une chaîne
   // seule n'en est pas une.
-  bool Reconnue() const;
+  bool Reconnue() const {
+    return enveloppe_ &&
+           (etape_ == Etape::complet ||
+            (cadre_ == Cadre::haut && (etape_ == Etape::typeNom || etape_ == Etape::typeApresParametres)));
+  }
   // La chaîne de la date, quotes comprises.
   const Jeton& date() const { return date_; }
   // TO_DATE, TO_TIMESTAMP : la chaîne du modèle, qui dit comment lire et réécrire la date.

@@ -588,46 +588,12 @@ void LecteurScript::AbandonnerValeur() {
   lex_.Liberer();
 }
 
-void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne) {
-  const std::string_view texte = lex_.Texte(debut, fin);
-  // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
-  // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
-  if (finsDeLigne && AFinDeLigne(texte)) {
-    Signaler(c, texte, ligne);
-    return;
-  }
-  ConvertirPar(convertisseur_, c, debut, fin, texte, ligne);
-}
-
-void LecteurScript::ConvertirEnveloppe(int c) {
-  const std::string_view valeur = lex_.Texte(debutValeur_, finValeur_);
-  const Jeton& date = enveloppe_.date();
-  if (enveloppe_.avecModele()) {
-    // Le modèle et la date se lisent sans leurs quotes.
-    const std::string_view modele = lex_.Texte(enveloppe_.modele());
-    ConvertirPar(Modele(modele.substr(1, modele.size() - 2)), c, date.debut + 1, date.fin - 1, valeur, ligneValeur_);
-    return;
-  }
-  const EnveloppeDate::Ordre ordre = enveloppe_.ordre();
-  const ConvertisseurDate& convertisseur = ordre == EnveloppeDate::Ordre::amj   ? convertisseurAmj_
-                                           : ordre == EnveloppeDate::Ordre::jma ? convertisseurJma_
-                                                                                : convertisseur_;
-  ConvertirPar(convertisseur, c, date.debut, date.fin, valeur, ligneValeur_);
-}
-
-const ModeleDate& LecteurScript::Modele(std::string_view texte) {
-  if (!modele_ || texte != texteModele_) {
-    texteModele_.assign(texte);
-    modele_.emplace(dates_, texte);
-  }
-  return *modele_;
-}
-
+// Développée dans chaque appelant : Convertir est sur le chemin de chaque date.
 template <typename Lecteur>
-void LecteurScript::ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin,
-                                 std::string_view valeur, long ligne) {
+[[gnu::always_inline]] inline void LecteurScript::ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut,
+                                                               std::uint64_t fin, std::string_view texte,
+                                                               std::string_view valeur, long ligne) {
   ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
-  const std::string_view texte = lex_.Texte(debut, fin);
   LectureDate r;
   if (param_.ecrire) {
     r = lecteur.Decaler(texte, nouveau_);
@@ -643,6 +609,42 @@ void LecteurScript::ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t de
   } else if (r.etat == LectureDate::Etat::invalide) {
     Signaler(c, valeur, ligne);
   }
+}
+
+void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne) {
+  const std::string_view texte = lex_.Texte(debut, fin);
+  // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
+  // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
+  if (finsDeLigne && AFinDeLigne(texte)) {
+    Signaler(c, texte, ligne);
+    return;
+  }
+  ConvertirPar(convertisseur_, c, debut, fin, texte, texte, ligne);
+}
+
+void LecteurScript::ConvertirEnveloppe(int c) {
+  const std::string_view valeur = lex_.Texte(debutValeur_, finValeur_);
+  const Jeton& date = enveloppe_.date();
+  if (enveloppe_.avecModele()) {
+    // Le modèle et la date se lisent sans leurs quotes.
+    const std::string_view modele = lex_.Texte(enveloppe_.modele());
+    ConvertirPar(Modele(modele.substr(1, modele.size() - 2)), c, date.debut + 1, date.fin - 1,
+                 lex_.Texte(date.debut + 1, date.fin - 1), valeur, ligneValeur_);
+    return;
+  }
+  const EnveloppeDate::Ordre ordre = enveloppe_.ordre();
+  const ConvertisseurDate& convertisseur = ordre == EnveloppeDate::Ordre::amj   ? convertisseurAmj_
+                                           : ordre == EnveloppeDate::Ordre::jma ? convertisseurJma_
+                                                                                : convertisseur_;
+  ConvertirPar(convertisseur, c, date.debut, date.fin, lex_.Texte(date), valeur, ligneValeur_);
+}
+
+const ModeleDate& LecteurScript::Modele(std::string_view texte) {
+  if (!modele_ || texte != texteModele_) {
+    texteModele_.assign(texte);
+    modele_.emplace(dates_, texte);
+  }
+  return *modele_;
 }
 
 void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
@@ -737,10 +739,12 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
           enveloppe_.Commencer();
         }
         finValeur_ = j.fin;
-        if (lex_.EnMemoire(j))
-          enveloppe_.Ajouter(j, j.type == TypeJeton::mot ? Mot(j) : lex_.Texte(j));
-        else
-          enveloppe_.Abandonner();
+        if (enveloppe_.enCours()) {
+          if (lex_.EnMemoire(j))
+            enveloppe_.Ajouter(j, j.type == TypeJeton::mot ? Mot(j) : lex_.Texte(j));
+          else
+            enveloppe_.Abandonner();
+        }
       }
       break;
     case Etat::insertApresRangee:

@@ -108,11 +108,11 @@ class LecteurScript {
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
   // La date d'une valeur enveloppée : seule sa chaîne est lue et remplacée.
   void ConvertirEnveloppe(int c);
-  // La date de [debut, fin) lue par `lecteur` (ConvertisseurDate ou ModeleDate) ; `valeur`, la
-  // valeur entière, est ce que le compte rendu montre quand elle n'est pas une date.
+  // La date `texte`, les octets [debut, fin), lue par `lecteur` (ConvertisseurDate ou ModeleDate) ;
+  // `valeur`, la valeur entière, est ce que le compte rendu montre quand elle n'est pas une date.
   template <typename Lecteur>
-  void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view valeur,
-                    long ligne);
+  void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
+                    std::string_view valeur, long ligne);
   const ModeleDate& Modele(std::string_view texte);
   void Signaler(int c, std::string_view texte, long ligne);
   void EnregistrerColonne();
