@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 #include "moteur/dates/Calendrier.h"
 #include "moteur/dates/HeureDuJour.h"
@@ -50,12 +50,6 @@ bool QueDesChiffres(std::string_view texte) {
   return !texte.empty() && std::all_of(texte.begin(), texte.end(), EstChiffre);
 }
 
-ReglagesDates ReglagesIso(ReglagesDates reglages) {
-  reglages.ordreAmj = true;
-  reglages.millesimeImplicite = false;
-  return reglages;
-}
-
 Instant MomentDe(Jours jours, std::int64_t micro) { return std::int64_t{jours} * microsecondesParJour + micro; }
 
 }  // namespace
@@ -64,8 +58,8 @@ Partitions::Partitions(Catalogue& catalogue, TamponSortie* sortie, const Reglage
                        bool cataloguer, bool ecrire)
     : catalogue_(catalogue),
       sortie_(sortie),
+      dates_(dates),
       convertisseur_(dates),
-      iso_(ReglagesIso(dates)),
       rapport_(rapport),
       cataloguer_(cataloguer),
       ecrire_(ecrire),
@@ -746,19 +740,11 @@ bool Partitions::LireBorne(const Element& e, std::size_t k, Borne& borne) {
     if (e.textePremier.size() > 8 || jours < premierJourCalendrier || jours > dernierJourCalendrier)
       return nonDecalee();
     borne.lue = borne.ecrite = MomentDe(static_cast<Jours>(jours), 0);
-    if (!decaler) return true;
-    const std::chrono::year_month_day date = VersJourCivil(static_cast<Jours>(jours));
-    char iso[16];
-    const int an = static_cast<int>(date.year());
-    std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", an, static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
-    const LectureDate r = iso_.Decaler(iso, nouveau_);
-    if (r.etat != LectureDate::Etat::valide) return nonDecalee();
-    if (!r.change) return true;
-    const Jours decalee = iso_.Lire(nouveau_).jours;
-    const std::string nombre = std::to_string(decalee + joursAvant1970);
-    if (!Remplacer(e.premier, nombre)) return nonDecalee();
-    borne.ecrite = MomentDe(decalee, 0);
+    if (!decaler || dates_.Decalage() == 0) return true;
+    const std::optional<Jours> decalee = DateDecalee(dates_, static_cast<Jours>(jours));
+    if (!decalee) return nonDecalee();
+    if (!Remplacer(e.premier, std::to_string(*decalee + joursAvant1970))) return nonDecalee();
+    borne.ecrite = MomentDe(*decalee, 0);
     return true;
   }
   // Une date entre quotes, au besoin dans son enveloppe (DATE '…', '…'::date, TO_DAYS('…')).
@@ -800,12 +786,11 @@ void Partitions::Relacher() {
 // ---------------------------------------------------------------------------------------------
 // Rangées
 
-void Partitions::VerifierRangee(int table, int champ, std::string_view valeur, const LectureDate& lecture,
-                                std::string_view nouveau, long ligne) {
+void Partitions::VerifierRangee(int table, int champ, std::string_view date, std::string_view valeur, Jours lue,
+                                Jours ecrite, long ligne) {
   if (!tables_.Concernee(table)) return;
-  const std::int64_t micro = MicrosecondesDuJour(valeur);
-  const Jours ecrite = lecture.change ? convertisseur_.Lire(nouveau).jours : lecture.jours;
-  if (!tables_.Verifier(table, champ, MomentDe(lecture.jours, micro), MomentDe(ecrite, micro), ligne, valeur))
+  const std::int64_t micro = MicrosecondesDuJour(date);
+  if (!tables_.Verifier(table, champ, MomentDe(lue, micro), MomentDe(ecrite, micro), ligne, valeur))
     SignalerHors(table, champ, ligne, valeur);
 }
 

@@ -38,10 +38,10 @@ class Partitions {
 
   // Des rangées peuvent sortir de leur partition.
   bool actives() const { return ecrire_ && tables_.actives(); }
-  // Une date valide d'une rangée de `table`, colonne `champ` : `valeur` telle que lue, et
-  // `nouveau` telle qu'écrite quand `lecture.change`.
-  void VerifierRangee(int table, int champ, std::string_view valeur, const LectureDate& lecture,
-                      std::string_view nouveau, long ligne);
+  // Une date valide d'une rangée de `table`, colonne `champ` : `date` la chaîne qui la porte,
+  // `valeur` la valeur entière telle que lue ; `lue` et `ecrite` : la date avant et après décalage.
+  void VerifierRangee(int table, int champ, std::string_view date, std::string_view valeur, Jours lue, Jours ecrite,
+                      long ligne);
 
  private:
   using Instant = TablesPartitionnees::Instant;
@@ -124,8 +124,8 @@ class Partitions {
 
   Catalogue& catalogue_;
   TamponSortie* sortie_;
+  ReglagesDates dates_;
   ConvertisseurDate convertisseur_;
-  ConvertisseurDate iso_;  // les dates que représentent des nombres de jours, écrites AAAA-MM-JJ
   RapportPasse& rapport_;
   bool cataloguer_;
   bool ecrire_;
