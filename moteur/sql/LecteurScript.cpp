@@ -121,15 +121,16 @@ void LecteurScript::Terminer() {
 }
 
 void LecteurScript::Traiter(const Jeton& j) {
-  SuivrePartitions(j);
   switch (etat_) {
     case Etat::entre:
+      SuivrePartitions(j);
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
           EstPonctuation(j, ';'))
         return;
       Commencer(j);
       return;
     case Etat::autre:
+      SuivrePartitions(j);
       if (j.type == TypeJeton::finLigne || EstPonctuation(j, ';')) etat_ = Etat::entre;
       return;
     case Etat::reglage:
@@ -138,6 +139,7 @@ void LecteurScript::Traiter(const Jeton& j) {
     case Etat::createTete:
     case Etat::createNom:
     case Etat::createItems:
+      SuivrePartitions(j);
       TraiterCreate(j);
       return;
     case Etat::copieTete:
@@ -499,18 +501,15 @@ void LecteurScript::EnregistrerColonne(int rang, std::string_view nom) {
 // ---------------------------------------------------------------------------------------------
 // Partitions : leurs bornes sont dans les définitions et dans ce qui les suit
 
-void LecteurScript::SuivrePartitions(const Jeton& j) {
-  switch (etat_) {
-    case Etat::entre:
-    case Etat::autre:
-    case Etat::createTete:
-    case Etat::createNom:
-    case Etat::createItems:
-      break;
-    default:
-      return;  // rangées, blocs COPY, réglages
+void LecteurScript::LirePartitions(const Jeton& j) {
+  if (!partitions_.enInstruction()) {
+    // Hors d'une définition, seul un CREATE ou un ALTER en commence une : les INSERT d'un export
+    // passent sans autre coût.
+    if (!lex_.EnMemoire(j) || j.fin == j.debut) return;
+    const char c = Majuscule(lex_.Texte(j).front());
+    if (c != 'C' && c != 'A') return;
   }
-  const bool debut = etat_ == Etat::entre && j.type != TypeJeton::finLigne && j.type != TypeJeton::commentaire;
+  const bool debut = etat_ == Etat::entre && j.type != TypeJeton::commentaire;
   const std::string_view texte = lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
   if (partitions_.Lire(j, texte, debut)) CataloguerPartition(partitions_.mereACataloguer());
 }

@@ -117,8 +117,15 @@ class LecteurScript {
   const ModeleDate& Modele(std::string_view texte);
   void Signaler(int c, std::string_view texte, long ligne);
   void EnregistrerColonne(int rang, std::string_view nom);
-  // Les jetons des définitions vont aussi aux partitions.
-  void SuivrePartitions(const Jeton& j);
+  // Les jetons des définitions et de ce qui les sépare vont aussi aux partitions ; les rangées,
+  // les blocs COPY et les réglages n'y passent pas. Hors d'une définition, seul un mot en tête
+  // d'instruction peut en commencer une.
+  void SuivrePartitions(const Jeton& j) {
+    if (j.type == TypeJeton::finLigne) return;
+    if (!partitions_.enInstruction() && (etat_ != Etat::entre || j.type != TypeJeton::mot)) return;
+    LirePartitions(j);
+  }
+  void LirePartitions(const Jeton& j);
   void CataloguerPartition(int mere);
 
   Lexeur& lex_;

@@ -69,6 +69,13 @@ Partitions::Partitions(Catalogue& catalogue, TamponSortie* sortie, const Reglage
 // Instructions
 
 bool Partitions::Lire(const Jeton& j, std::string_view texte, bool debut) {
+  if (etape_ == Etape::hors) {
+    // Entre les définitions (les INSERT d'un export) : seul un CREATE ou un ALTER compte.
+    if (debut && (cataloguer_ || ecrire_) && j.type == TypeJeton::mot && !texte.empty() &&
+        (Majuscule(texte[0]) == 'C' || Majuscule(texte[0]) == 'A'))
+      Commencer(j, texte);
+    return false;
+  }
   mereACataloguer_ = -1;
   if (defautEnAttente_) {
     defautEnAttente_ = false;

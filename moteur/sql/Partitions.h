@@ -35,6 +35,8 @@ class Partitions {
   // (CREATE TABLE … PARTITION OF) qui prend les colonnes date de sa table mère, mereACataloguer().
   bool Lire(const Jeton& j, std::string_view texte, bool debut);
   int mereACataloguer() const { return mereACataloguer_; }
+  // Une définition est en cours : tous ses jetons comptent. Sinon, seul celui qui en commence une.
+  bool enInstruction() const { return etape_ != Etape::hors; }
 
   // Des rangées peuvent sortir de leur partition.
   bool actives() const { return ecrire_ && tables_.actives(); }
