@@ -194,8 +194,9 @@ int Partitions::Resoudre(const std::string& nom) const {
 }
 
 int Partitions::TableCourante() {
-  // Une lecture qui catalogue en route n'a la table qu'après sa première colonne date.
-  if (table_ < 0) table_ = Resoudre(nomTable_);
+  // Cherchée à chaque fois : une lecture qui catalogue en route n'a la table qu'après sa
+  // première colonne date, et jusque-là son nom court peut désigner une autre table.
+  table_ = Resoudre(nomTable_);
   return table_;
 }
 
@@ -231,7 +232,6 @@ void Partitions::Traiter(const Jeton& j, std::string_view texte) {
       case Etape::nom:
         if (LireNom(j, texte)) return;
         nomTable_ = nom_;
-        table_ = Resoudre(nomTable_);
         etape_ = Etape::corps;
         continue;
       case Etape::corps:
@@ -361,11 +361,8 @@ void Partitions::Traiter(const Jeton& j, std::string_view texte) {
           retour_ = Etape::apresCles;
           etape_ = Etape::sauter;
         } else if (EstPonctuation(j, '(')) {
-          ++profondeur_;
-          profondeurDefinitions_ = profondeur_;
           tables_.PartitionsDansLaTable(TableCourante());
-          dernierHaut_ = Borne{};
-          etape_ = Etape::definitions;
+          CommencerDefinitions(Borne{});
         } else {
           etape_ = Etape::corps;
           continue;
@@ -380,10 +377,7 @@ void Partitions::Traiter(const Jeton& j, std::string_view texte) {
         continue;
       case Etape::ajoutPartition:
         if (EstPonctuation(j, '(')) {
-          ++profondeur_;
-          profondeurDefinitions_ = profondeur_;
-          dernierHaut_ = tables_.DernierHaut(TableCourante());
-          etape_ = Etape::definitions;
+          CommencerDefinitions(tables_.DernierHaut(TableCourante()));
           return;
         }
         etape_ = Etape::corps;
@@ -391,12 +385,7 @@ void Partitions::Traiter(const Jeton& j, std::string_view texte) {
       case Etape::reorganise:
         // REORGANIZE PARTITION p, q INTO ( définitions ) : les bornes se décalent, la liste ne se
         // vérifie plus.
-        if (EstPonctuation(j, '(')) {
-          ++profondeur_;
-          profondeurDefinitions_ = profondeur_;
-          dernierHaut_ = Borne{};
-          etape_ = Etape::definitions;
-        }
+        if (EstPonctuation(j, '(')) CommencerDefinitions(Borne{});
         return;
       case Etape::definitions:
         if (profondeur_ == profondeurDefinitions_) {
@@ -535,7 +524,7 @@ void Partitions::TerminerNomMere() {
   enfant_ = TableCourante();
   enfantLu_ = partitionDe_ = true;
   etape_ = Etape::corps;
-  if (cataloguer_ && mere_ >= 0 && enfant_ < 0) mereACataloguer_ = mere_;
+  if (cataloguer_ && mere_ >= 0) mereACataloguer_ = mere_;
 }
 
 void Partitions::AjouterACle(const Jeton& j, std::string_view texte) {
@@ -597,6 +586,13 @@ void Partitions::FinirPartitionPg() {
   if (mere_ < 0 || enfant_ < 0) return;
   for (const TablesPartitionnees::RangeeHors& r : tables_.Ajouter(mere_, partition_))
     SignalerHors(enfant_, r.champ, r.ligne, r.texte);
+}
+
+void Partitions::CommencerDefinitions(const Borne& bas) {
+  ++profondeur_;
+  profondeurDefinitions_ = profondeur_;
+  dernierHaut_ = bas;
+  etape_ = Etape::definitions;
 }
 
 void Partitions::CommencerDefinition() {

@@ -105,6 +105,8 @@ class Partitions {
   void DefinirMere();
   void CommencerPartitionPg();
   void FinirPartitionPg();
+  // « ( » des définitions de MariaDB ; `bas` : le bas de la première.
+  void CommencerDefinitions(const Borne& bas);
   void CommencerDefinition();
   void FinirDefinition();
   void CommencerBornes(Attente sorte, const Jeton& parenthese, Etape retour);

@@ -173,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO m1 VALUES (1, '{{2004-01-31|2004-02-29}}');\n",
                    .dates = test::PlusUnMois(),
                    .datesValides = true},
+        // Une autre table porte le même nom court : la partition est bien la sienne.
+        CasGabarit{.nom = "partition_de_meme_nom_court",
+                   .gabarit = "CREATE TABLE a.m1 (id int, le date);\n" + mereMesure +
+                              "CREATE TABLE b.m1 PARTITION OF m FOR VALUES FROM ('{{2004-01-01|2004-02-01}}') TO "
+                              "('{{2004-02-01|2004-03-01}}');\n"
+                              "INSERT INTO b.m1 VALUES (1, '{{2004-01-31|2004-02-29}}');\n",
+                   .dates = test::PlusUnMois(),
+                   .datesValides = true,
+                   .catalogue = "a.m1(le:2); m(le:2); b.m1(le:2)"},
         CasGabarit{.nom = "cle_qui_n_est_pas_une_date",
                    .gabarit = "CREATE TABLE n (id int, le date) PARTITION BY RANGE (id);\n"
                               "CREATE TABLE n1 PARTITION OF n FOR VALUES FROM (1) TO (10);\n"
