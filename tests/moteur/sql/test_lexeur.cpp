@@ -383,6 +383,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "COPY t FROM stdin;\r\n1\r\n\\.\r\n", true, false, true}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// Un jeton plus long que ce que la fenêtre retient (64 Kio) reste un seul jeton, de mêmes bornes
+// et de même ligne quelle que soit la taille des blocs lus ; ses octets n'ont pas à rester en
+// mémoire. Le jeton qui le suit est lu comme s'il était court.
+TEST(Lexeur, UnJetonPlusLongQueLaFenetreResteUnJeton) {
+  const std::string corps(70000, 'a');
+  struct Cas {
+    const char* nom;
+    std::string jeton;
+    TypeJeton type;
+    bool copie = false;
+  } cas[] = {
+      {"chaine", "'" + corps + "\n" + corps + "'", TypeJeton::chaine},
+      {"chaine_dollar", "$x$" + corps + "$$" + corps + "$x$", TypeJeton::chaine},
+      {"nom_entre_accents_graves", "`" + corps + "`", TypeJeton::cite},
+      {"nom_entre_crochets", "[" + corps + "]", TypeJeton::crochet},
+      {"mot", "0x" + corps, TypeJeton::mot},
+      {"mot_avec_cr_seuls", corps + "\r\r" + corps, TypeJeton::mot},
+      {"commentaire_de_bloc", "/*" + corps + "*/", TypeJeton::commentaire},
+      {"commentaire_de_ligne", "--" + corps, TypeJeton::commentaire},
+      {"champ_copy", corps + "\r" + corps, TypeJeton::champ, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string avant = c.copie ? "COPY t FROM stdin;\nx\t" : "x\n ";
+    const std::string texte = avant + c.jeton + (c.copie ? "\tb\n" : " b\n");
+    std::vector<std::string> reference;
+    for (std::size_t bloc : {std::size_t{1}, std::size_t{600}, TamponLecture::tailleBlocDefaut}) {
+      SCOPED_TRACE("blocs de " + std::to_string(bloc) + " octets");
+      SourceScript source(SourceScript::EnMemoire{texte});
+      source.Ouvrir();
+      TamponLecture entree(source, bloc);
+      Lexeur lexeur(entree, nullptr);
+      std::vector<std::string> jetons;
+      std::size_t memoireMax = 0;
+      for (;;) {
+        const Jeton j = lexeur.Suivant();
+        if (j.type == TypeJeton::attente) {
+          entree.Remplir(lexeur.retenue());
+          memoireMax = std::max<std::size_t>(memoireMax, entree.fin() - entree.base());
+          continue;
+        }
+        jetons.push_back(std::string(NomGenre(j.type)) + " " + std::to_string(j.debut) + "-" +
+                         std::to_string(j.fin) + "@" + std::to_string(j.ligne));
+        if (c.copie && j.type == TypeJeton::finLigne && !lexeur.enCopie() && j.ligne == 1) lexeur.CommencerCopie();
+        if (j.type == TypeJeton::finTexte) break;
+      }
+      const std::string attendu = std::string(NomGenre(c.type)) + " " + std::to_string(avant.size()) + "-" +
+                                  std::to_string(avant.size() + c.jeton.size()) + "@2";
+      EXPECT_NE(std::find(jetons.begin(), jetons.end(), attendu), jetons.end()) << testing::PrintToString(jetons);
+      if (reference.empty())
+        reference = jetons;
+      else
+        EXPECT_EQ(jetons, reference);
+      // Les petits blocs ne retiennent pas le jeton entier.
+      if (bloc < 1000) {
+        EXPECT_LT(memoireMax, std::size_t{70000});
+      }
+    }
+  }
+}
+
 // « colle » : rien entre un jeton et le précédent ; c'est ce qui fait un nom de « public.t ».
 TEST(Lexeur, JetonsColles) {
   test::DossierTemporaire dossier;
