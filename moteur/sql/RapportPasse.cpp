@@ -1,5 +1,7 @@
 #include "moteur/sql/RapportPasse.h"
 
+#include "moteur/texte/Messages.h"
+
 namespace morvelle {
 
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
@@ -22,6 +24,8 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
   if (nbNonConverties > nonConverties.size())
     lignes.push_back("\u2026 et " + std::to_string(nbNonConverties - nonConverties.size()) +
                      " autres valeurs non converties");
+  if (finDansInstruction > 0)
+    lignes.push_back("ligne " + std::to_string(finDansInstruction) + "\t" + messages::finAuMilieu);
   return lignes;
 }
 

@@ -22,9 +22,13 @@ struct RapportPasse {
   bool dateValideVue = false;  // une date valide a été lue (la zone du nombre vide devient « 0 »)
   std::vector<ValeurNonConvertie> nonConverties;  // les premières, dans l'ordre de l'entrée
   std::uint64_t nbNonConverties = 0;
+  // Le script finit au milieu d'une instruction ou d'une chaîne : la ligne où elle commence, 0
+  // sinon. Ce qui manque n'est pas converti (datesValides est faux).
+  long finDansInstruction = 0;
 
   // « ligne N<TAB>Table.colonne<TAB>VALEUR », au plus 20, puis « … et K autres valeurs non
-  // converties » quand il y en a davantage. `champs` : les entrées de la liste des champs.
+  // converties » quand il y en a davantage, et en dernier « ligne N<TAB>(fin du script au milieu
+  // d'une instruction) » pour un script tronqué. `champs` : les entrées de la liste des champs.
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;
 };
 

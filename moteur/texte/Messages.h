@@ -18,6 +18,8 @@ inline constexpr const char* intervalleVide = "  -----------------";
 inline constexpr const char* separateurIntervalle = "  -  ";
 inline constexpr const char* traitementInterrompu = "Traitement interrompu";
 inline constexpr const char* scriptModifie = "Le script a été modifié pendant sa lecture";
+// Dernière ligne de la liste des valeurs non converties d'un script tronqué.
+inline constexpr const char* finAuMilieu = "(fin du script au milieu d'une instruction)";
 
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
 

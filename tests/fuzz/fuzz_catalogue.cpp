@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AidesFuzz.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 
 using namespace morvelle;
