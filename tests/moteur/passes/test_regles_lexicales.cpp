@@ -164,10 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReglesLexicales, LesChampsApresUnLongChampSeLisent) {
   const std::string longChamp = "\\\\x" + std::string(70000, 'a');
   const std::string longMot = "0x" + std::string(70000, 'b');
-  const std::string script = "CREATE TABLE t (b BYTEA, d DATE, `c` TEXT, e DATE);\n"
-                             "COPY t FROM stdin;\n" +
-                             longChamp + "\t2004-01-31\t" + longChamp + "\t2004-02-29\n\\.\n" +
-                             "INSERT INTO t VALUES (" + longMot + ", '2004-03-31', [" + longMot + "], '2004-04-30');\n";
+  const std::string script =
+      "CREATE TABLE t (b BYTEA, d DATE, `c` TEXT, e DATE);\n"
+      "COPY t FROM stdin;\n" +
+      longChamp + "\t2004-01-31\t" + longChamp + "\t2004-02-29\n\\.\n" + "INSERT INTO t VALUES (" + longMot +
+      ", '2004-03-31', [" + longMot + "], '2004-04-30');\n";
   test::BancPasses banc;
   banc.taillesBloc = {1, 600};
   const test::ResultatBanc r = banc.Executer(script);
