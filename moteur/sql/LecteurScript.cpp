@@ -51,13 +51,7 @@ bool LecteurScript::Avancer() {
     if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
-    if (j.type == TypeJeton::finTexte) {
-      NoterFinTexte();
-    } else if (!j.ferme && j.type != TypeJeton::crochet) {
-      // Seule la fin du texte laisse une chaîne ou un commentaire ouverts.
-      jetonOuvert_ = true;
-      ligneJetonOuvert_ = j.ligne;
-    }
+    if (j.type == TypeJeton::finTexte) NoterFinTexte();
     Traiter(j);
     if (j.type == TypeJeton::finTexte) return true;
   }
@@ -116,11 +110,8 @@ void LecteurScript::Terminer() {
 }
 
 void LecteurScript::NoterFinTexte() {
-  long ligne = 0;
-  if (jetonOuvert_)
-    ligne = ligneJetonOuvert_;
-  else if (InstructionOuverte())
-    ligne = ligneInstruction_;
+  long ligne = lex_.ligneJetonOuvert();
+  if (ligne == 0 && InstructionOuverte()) ligne = ligneInstruction_;
   if (ligne == 0) return;
   // Un script tronqué (un tube fermé trop tôt) : ce qui manque n'a pas été converti.
   rapport_.datesValides = false;
@@ -241,22 +232,21 @@ constexpr std::size_t nbEntetesMax = 16;
 }  // namespace
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  for (std::size_t k = 0; k < entetes_.size(); ++k) {
-    if (!lex_.PasserEntete(j.debut, entetes_[k].tete)) continue;
-    // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-    if (k > 0) std::swap(entetes_[0], entetes_[k]);
-    table_ = entetes_[0].table;
-    liste_ = listeVue_ = entetes_[0].liste;
-    lienVal_ = entetes_[0].lienVal;
-    nbOuvr_ = entetes_[0].nbOuvr;
-    nbFerm_ = entetes_[0].nbFerm;
-    valuesVu_ = parentheseApresValues_ = true;
-    dernier_ = '(';
-    enteteSimple_ = false;
-    CommencerRangee();
-    return true;
-  }
-  return false;
+  const int k =
+      lex_.PasserEntete(j.debut, entetes_, [](const EnteteConnue& e) -> const FormeEntete& { return e.tete; });
+  if (k < 0) return false;
+  // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
+  if (k > 0) std::swap(entetes_[0], entetes_[static_cast<std::size_t>(k)]);
+  table_ = entetes_[0].table;
+  liste_ = listeVue_ = entetes_[0].liste;
+  lienVal_ = entetes_[0].lienVal;
+  nbOuvr_ = entetes_[0].nbOuvr;
+  nbFerm_ = entetes_[0].nbFerm;
+  valuesVu_ = parentheseApresValues_ = true;
+  dernier_ = '(';
+  enteteSimple_ = false;
+  CommencerRangee();
+  return true;
 }
 
 void LecteurScript::RetenirEntete(const Jeton& parenthese) {
@@ -498,11 +488,11 @@ void LecteurScript::EpinglerValeur() {
 bool LecteurScript::ValeurRapide() {
   // Le cas de tous les exports : une chaîne sans saut de ligne, tout entière dans la fenêtre,
   // suivie de sa virgule ou de sa parenthèse.
-  Jeton j;
-  if (!lex_.ChaineSurPlace(j)) return false;
+  std::uint64_t debut = 0, fin = 0;
+  if (!lex_.ChaineSurPlace(debut, fin)) return false;
   const int c = champValeur_;
   champValeur_ = -1;
-  Convertir(c, j.debut, j.fin, j.ligne, false);
+  Convertir(c, debut, fin, lex_.numLigne(), false);
   dernier_ = 'x';
   return true;
 }

@@ -126,8 +126,6 @@ class LecteurScript {
   Etat etatSuspendu_ = Etat::entre;  // état repris par la virgule d'une ligne suivante
   // Instruction en cours
   long ligneInstruction_ = 0;
-  bool jetonOuvert_ = false;  // le dernier jeton lu n'est pas refermé (chaîne, nom, commentaire)
-  long ligneJetonOuvert_ = 0;
   long nbOuvr_ = 0;
   long nbFerm_ = 0;
   char dernier_ = 0;  // dernier octet significatif de la ligne (hors commentaire --)

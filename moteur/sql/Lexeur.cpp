@@ -102,28 +102,6 @@ bool AvecFinDeLigne(std::string_view texte) {
 // ---------------------------------------------------------------------------------------------
 // Règles
 
-Lexeur::Balayage Lexeur::BalayerChaine(const char* p, const char* fin, char q, bool echappements) {
-  const char e = echappements ? '\\' : q;
-  for (;;) {
-    const char* r = ProchainParmi(p, fin, q, e, '\n', '\r');
-    if (r == fin) return {r, Arret::fenetre};
-    const char c = *r;
-    if (c == '\n' || c == '\r') return {r, Arret::saut};
-    if (c == q) {
-      // Une quote doublée est un octet de la chaîne, qui continue.
-      if (r + 1 == fin) return {r, Arret::bord};
-      if (r[1] == q) {
-        p = r + 2;
-        continue;
-      }
-      return {r + 1, Arret::fermee};
-    }
-    // L'octet qui suit la barre oblique inverse est pris tel quel, sauf une fin de ligne.
-    if (r + 1 == fin || r[1] == '\n' || r[1] == '\r') return {r, Arret::echappement};
-    p = r + 2;
-  }
-}
-
 void Lexeur::FinirLigne(std::uint64_t posLF) {
   if (sortie_ != nullptr) sortie_->FinLigne(posLF, false);
   ++numLigne_;
@@ -210,6 +188,9 @@ void Lexeur::Commencer(TypeJeton type, std::uint64_t debut, char octet, Partiel 
 }
 
 bool Lexeur::Finir(Jeton& j, bool ferme) {
+  // Un nom entre crochets s'arrête ouvert à sa fin de ligne ; tout autre jeton seulement à la fin
+  // du texte.
+  if (!ferme && enCours_.type != TypeJeton::crochet) ligneJetonOuvert_ = enCours_.ligne;
   j = enCours_;
   j.fin = pos_;
   j.ferme = ferme;
@@ -279,10 +260,20 @@ Jeton Lexeur::Suivant() {
         ++pos_;
         break;
       }
-      case cMot:
+      case cMot: {
+        // Le cas ordinaire, un mot tout entier dans la fenêtre et sans CR, se lit ici.
+        const char* const p = Adresse(pos_);
+        const char* const fin = Adresse(entree_.fin());
+        const char* q = p + 1;
+        while (q < fin && EstMot(*q)) ++q;
+        if (q < fin && *q != '\r') {
+          pos_ += static_cast<std::uint64_t>(q - p);
+          return Emettre(TypeJeton::mot, debut, pos_);
+        }
         Commencer(TypeJeton::mot, debut, 0, Partiel::mot);
         ++pos_;
         break;
+      }
       case cApostrophe:
       case cGuillemet:
         Commencer(c == '\'' ? TypeJeton::chaine : TypeJeton::cite, debut, c, Partiel::chaine);
@@ -405,7 +396,7 @@ bool Lexeur::PoursuivreChaine(Jeton& j) {
       ligneEntamee_ = true;
       continue;
     }
-    const Balayage b = BalayerChaine(p, fin, quote_, echappements_);
+    const Balayage b = BalayerChaine(p, fin, quote_, ArretsChaine(quote_, echappements_));
     if (b.r > p) {
       ligneEntamee_ = true;
       crAvant_ = false;
@@ -674,10 +665,7 @@ Jeton Lexeur::SuivantCopie() {
   }
 }
 
-std::string_view Lexeur::TexteLu(const Jeton& j, std::string& tampon) const {
-  if (!Lisible(j)) return {};
-  const std::string_view texte = Texte(j);
-  if (!j.avecCR) return texte;
+std::string_view Lexeur::SansCRSeuls(std::string_view texte, std::string& tampon) {
   tampon.clear();
   for (std::size_t i = 0; i < texte.size(); ++i)
     if (texte[i] != '\r' || (i + 1 < texte.size() && texte[i + 1] == '\n')) tampon.push_back(texte[i]);
@@ -694,6 +682,8 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
   const char* p = base;
   const char* const fin = Adresse(entree_.fin());
   const auto position = [&](const char* x) { return pos_ + static_cast<std::uint64_t>(x - base); };
+  // Lu une fois : les écritures par `dernier` pourraient sinon le toucher.
+  const OctetsCherches arretsChaine = ArretsChaine('\'', antislash_);
   // Une valeur qui commence prend part au parcours : on s'arrête là, juste après son séparateur.
   const auto valeurDate = [&] {
     const auto n = static_cast<std::size_t>(numValeur);
@@ -713,16 +703,10 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
     if (c == '\'') {
       // Une chaîne entière dans la fenêtre, sans saut de ligne ni CR ; sinon le jeton ordinaire
       // la lira.
-      const Balayage b = BalayerChaine(p + 1, fin, '\'', antislash_);
+      const Balayage b = BalayerChaine(p + 1, fin, '\'', arretsChaine);
       if (b.arret != Arret::fermee) break;
       p = b.r;
       dernier = 'x';
-      continue;
-    }
-    if (c == '$') {
-      // Dans un mot, un octet ordinaire ; en tête, peut-être une chaîne dollar.
-      if (p == base || !EstMot(p[-1])) break;
-      ++p;
       continue;
     }
     if (c == ',') {
@@ -769,6 +753,12 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 'x';
       continue;
     }
+    if (c == '$') {
+      // Dans un mot, un octet ordinaire ; en tête, peut-être une chaîne dollar.
+      if (p == base || !EstMot(p[-1])) break;
+      ++p;
+      continue;
+    }
     if ((c == '\n' || c == '\r') && nbOuvr > nbFerm && dernier != ';') {
       // Dans une rangée ouverte, une fin de ligne qui ne suit pas un « ; » ne peut finir
       // l'instruction : elle passe ici, sauf quand la ligne suivante commence par un CR ou un
@@ -795,21 +785,6 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
   return dateSuit;
 }
 
-bool Lexeur::ChaineSurPlace(Jeton& j) {
-  if (!Libre()) return false;
-  const char* const p = Adresse(pos_);
-  const char* const fin = Adresse(entree_.fin());
-  const char* q = p;
-  while (q < fin && *q == ' ') ++q;
-  if (q >= fin || (*q != '\'' && *q != '"')) return false;
-  const Balayage b = BalayerChaine(q + 1, fin, *q, *q == '\'' && antislash_);
-  if (b.arret != Arret::fermee || b.r >= fin || (*b.r != ',' && *b.r != ')')) return false;
-  j = Emettre(*q == '\'' ? TypeJeton::chaine : TypeJeton::cite, pos_ + static_cast<std::uint64_t>(q - p),
-              pos_ + static_cast<std::uint64_t>(b.r - p), *q);
-  pos_ = j.fin;
-  return true;
-}
-
 void Lexeur::PasserConnu(std::uint64_t fin) {
   const char* const base = Adresse(pos_);
   const char* p = base;
@@ -830,25 +805,15 @@ void Lexeur::PasserConnu(std::uint64_t fin) {
   ligneEntamee_ = true;
 }
 
-bool Lexeur::PasserEntete(std::uint64_t debut, const FormeEntete& tete) {
-  if (!Libre() || !EnMemoire(debut)) return false;
-  const std::string_view disponible = Texte(debut, entree_.fin());
+std::size_t Lexeur::Repete(std::string_view disponible, const FormeEntete& tete, bool& finsDeLigne) {
   // Le plus souvent la tête est répétée à l'octet près ; sinon, à la mise en page près.
-  std::size_t longueur = 0;
-  bool finsDeLigne = true;
   if (disponible.size() >= tete.exacte.size() &&
       std::memcmp(disponible.data(), tete.exacte.data(), tete.exacte.size()) == 0) {
-    longueur = tete.exacte.size();
     finsDeLigne = tete.finsDeLigne;
-  } else {
-    longueur = Repetition(disponible, tete.forme);
+    return tete.exacte.size();
   }
-  if (longueur == 0) return false;
-  if (finsDeLigne)
-    PasserConnu(debut + longueur);
-  else
-    pos_ = precFin_ = debut + longueur;
-  return true;
+  finsDeLigne = true;
+  return Repetition(disponible, tete.forme);
 }
 
 bool Lexeur::DecrireEntete(std::uint64_t debut, std::uint64_t fin, FormeEntete& tete) const {

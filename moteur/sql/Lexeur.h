@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "moteur/sql/Jeton.h"
+#include "moteur/texte/RechercheOctets.h"
 #include "moteur/texte/TamponLecture.h"
 
 namespace morvelle {
@@ -64,12 +65,14 @@ class Lexeur {
   bool SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr, long& nbFerm,
                      char& dernier);
   // Une valeur faite d'une seule chaîne '…' ou "…" sans fin de ligne, tout entière dans la
-  // fenêtre et suivie de sa virgule ou de sa parenthèse : `j` la donne, la lecture reprend au
-  // séparateur.
-  bool ChaineSurPlace(Jeton& j);
-  // La tête qui commence à `debut` (le premier mot, déjà lu) répète `tete` : elle est passée
-  // d'un coup, ses fins de ligne et ses CR ayant leurs effets.
-  bool PasserEntete(std::uint64_t debut, const FormeEntete& tete);
+  // fenêtre et suivie de sa virgule ou de sa parenthèse : [debut, fin) sur la ligne en cours, la
+  // lecture reprend au séparateur.
+  bool ChaineSurPlace(std::uint64_t& debut, std::uint64_t& fin);
+  // La tête qui commence à `debut` (le premier mot, déjà lu) répète l'une des `tetes`, chacune
+  // vue par `forme(tete)` : elle est passée d'un coup, ses fins de ligne et ses CR ayant leurs
+  // effets. Rend l'indice de celle qui est répétée, ou -1.
+  template <typename Suite, typename Forme>
+  int PasserEntete(std::uint64_t debut, const Suite& tetes, Forme forme);
   // Forme de la tête [debut, fin), encore en mémoire ; faux quand elle n'en a pas de sûre (un CR
   // seul, un autre blanc qu'espace, tabulation ou fin de ligne).
   bool DecrireEntete(std::uint64_t debut, std::uint64_t fin, FormeEntete& tete) const;
@@ -87,6 +90,9 @@ class Lexeur {
   // Le texte s'arrête sur une ligne commencée (sans fin de ligne) : elle sort avec CR LF. Une
   // ligne faite de CR seuls n'en est pas une.
   bool derniereLigneOuverte() const { return !arrete_ && ligneEntamee_; }
+  // Le texte a fini dans une chaîne, un nom cité ou un commentaire /* : la ligne où il commence,
+  // 0 sinon.
+  long ligneJetonOuvert() const { return ligneJetonOuvert_; }
   // Position du dernier CR écarté de la sortie (ou `aucune`).
   std::uint64_t dernierCREcarte() const { return dernierCR_; }
 
@@ -101,7 +107,10 @@ class Lexeur {
   bool Lisible(const Jeton& j) const { return j.fin - j.debut < longueurRetenueMax && EnMemoire(j.debut); }
   // Le texte du jeton tel qu'il s'écrit : sans les CR seuls qui sortent écartés (`tampon` sert
   // quand il y en a). Vide quand le jeton n'est pas lisible.
-  std::string_view TexteLu(const Jeton& j, std::string& tampon) const;
+  std::string_view TexteLu(const Jeton& j, std::string& tampon) const {
+    if (!Lisible(j)) return {};
+    return j.avecCR ? SansCRSeuls(Texte(j), tampon) : Texte(j);
+  }
 
   static constexpr std::uint64_t aucune = ~std::uint64_t{0};
 
@@ -123,8 +132,16 @@ class Lexeur {
     const char* r;
     Arret arret;
   };
-  static Balayage BalayerChaine(const char* p, const char* fin, char quote, bool echappements);
+  // Octets où s'arrête le corps d'une chaîne : sa quote, la barre oblique inverse quand elle
+  // échappe, LF et CR.
+  static OctetsCherches ArretsChaine(char quote, bool echappements) {
+    return OctetsCherches(quote, echappements ? '\\' : quote, '\n', '\r');
+  }
+  // `arrets` : ArretsChaine(quote, echappements), préparés par l'appelant (une fois par rangée
+  // sautée).
+  static Balayage BalayerChaine(const char* p, const char* fin, char quote, const OctetsCherches& arrets);
 
+  static std::string_view SansCRSeuls(std::string_view texte, std::string& tampon);
   Jeton Emettre(TypeJeton type, std::uint64_t debut, std::uint64_t fin, char octet = 0, bool ferme = true);
   Jeton Attente() { return Jeton{TypeJeton::attente}; }
   Jeton FinTexte();
@@ -162,6 +179,9 @@ class Lexeur {
   // Passe d'un coup jusqu'à `fin` un texte déjà lu à l'identique : seuls ses fins de ligne et ses
   // CR, hors de toute chaîne, demandent encore leurs effets.
   void PasserConnu(std::uint64_t fin);
+  // Longueur du début de `disponible` qui répète `tete`, 0 sinon ; `finsDeLigne` dit s'il faut
+  // encore en appliquer les fins de ligne.
+  static std::size_t Repete(std::string_view disponible, const FormeEntete& tete, bool& finsDeLigne);
 
   Jeton SuivantCopie();
 
@@ -172,6 +192,7 @@ class Lexeur {
   std::uint64_t epingle_ = aucune;
   std::uint64_t dernierCR_ = aucune;
   long numLigne_ = 1;
+  long ligneJetonOuvert_ = 0;
   bool antislash_ = true;
   bool copie_ = false;
   bool apresTabulation_ = false;  // COPY : le dernier champ était suivi d'une tabulation
@@ -189,5 +210,61 @@ class Lexeur {
   bool crAvant_ = false;    // le dernier octet passé des données est un CR
   std::string delimiteur_;  // « $étiquette$ » de la chaîne dollar en cours
 };
+
+// Sur le chemin de chaque valeur : mis en ligne chez chacun de leurs appelants.
+
+[[gnu::always_inline]] inline Lexeur::Balayage Lexeur::BalayerChaine(const char* p, const char* fin, char q,
+                                                                     const OctetsCherches& arrets) {
+  for (;;) {
+    const char* r = arrets.Prochain(p, fin);
+    if (r == fin) return {r, Arret::fenetre};
+    const char c = *r;
+    if (c == '\n' || c == '\r') return {r, Arret::saut};
+    if (c == q) {
+      // Une quote doublée est un octet de la chaîne, qui continue.
+      if (r + 1 == fin) return {r, Arret::bord};
+      if (r[1] == q) {
+        p = r + 2;
+        continue;
+      }
+      return {r + 1, Arret::fermee};
+    }
+    // L'octet qui suit la barre oblique inverse est pris tel quel, sauf une fin de ligne.
+    if (r + 1 == fin || r[1] == '\n' || r[1] == '\r') return {r, Arret::echappement};
+    p = r + 2;
+  }
+}
+
+template <typename Suite, typename Forme>
+int Lexeur::PasserEntete(std::uint64_t debut, const Suite& tetes, Forme forme) {
+  if (!Libre() || !EnMemoire(debut)) return -1;
+  const std::string_view disponible = Texte(debut, entree_.fin());
+  for (std::size_t k = 0; k < tetes.size(); ++k) {
+    bool finsDeLigne = true;
+    const std::size_t longueur = Repete(disponible, forme(tetes[k]), finsDeLigne);
+    if (longueur == 0) continue;
+    if (finsDeLigne)
+      PasserConnu(debut + longueur);
+    else
+      pos_ = precFin_ = debut + longueur;
+    return static_cast<int>(k);
+  }
+  return -1;
+}
+
+inline bool Lexeur::ChaineSurPlace(std::uint64_t& debut, std::uint64_t& fin) {
+  if (!Libre()) return false;
+  const char* const p = Adresse(pos_);
+  const char* const f = Adresse(entree_.fin());
+  const char* q = p;
+  while (q < f && *q == ' ') ++q;
+  if (q >= f || (*q != '\'' && *q != '"')) return false;
+  const Balayage b = BalayerChaine(q + 1, f, *q, ArretsChaine(*q, *q == '\'' && antislash_));
+  if (b.arret != Arret::fermee || b.r >= f || (*b.r != ',' && *b.r != ')')) return false;
+  debut = pos_ + static_cast<std::uint64_t>(q - p);
+  fin = pos_ + static_cast<std::uint64_t>(b.r - p);
+  pos_ = precFin_ = fin;
+  return true;
+}
 
 }  // namespace morvelle
