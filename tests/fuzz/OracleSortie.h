@@ -118,7 +118,9 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     // un délimiteur, pas forcément le dernier (« '1990,1-1' » en contient un).
     bool explique = false;
     for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= reculMax && !explique;) {
-      if (debut > 0 && !EstDelimiteur(entree[debut - 1])) continue;
+      // Un commentaire /* … */ devant la valeur la sépare comme un délimiteur.
+      const bool apresCommentaire = debut > 1 && entree[debut - 1] == '/' && entree[debut - 2] == '*';
+      if (debut > 0 && !EstDelimiteur(entree[debut - 1]) && !apresCommentaire) continue;
       // Même texte des deux côtés depuis `debut`, aux CR écartés près (un CR hors des chaînes,
       // devant la valeur, ne sort pas).
       std::size_t k = i, l = j;
