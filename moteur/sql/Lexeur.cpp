@@ -698,7 +698,12 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
         dernier = 'x';
         break;
       }
-    if (p >= fin) break;
+    if (p >= fin) {
+      // Un mot coupé par la fin de la fenêtre se relit entier : le « $ » qui peut le continuer
+      // n'ouvrira pas de chaîne.
+      while (p > base && EstMot(p[-1])) --p;
+      break;
+    }
     const char c = *p;
     if (c == '\'') {
       // Une chaîne entière dans la fenêtre, sans saut de ligne ni CR ; sinon le jeton ordinaire

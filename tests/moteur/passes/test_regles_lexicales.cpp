@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO a$b VALUES ('$$', {{'2004-01-31'|'2004-02-01'}});\n"
                               "INSERT INTO a$b VALUES ($2, {{'2004-02-01'|'2004-02-02'}});",
                    .catalogue = "a$b(d:2)"},
+        // Une valeur sautée d'un coup que la fenêtre coupe au milieu d'un mot : le « $ » qui suit
+        // continue le mot.
+        CasGabarit{.nom = "dollars_dans_un_mot_saute",
+                   .gabarit = tableT + "INSERT INTO t VALUES (abcdefghijk$$, {{'2004-01-31'|'2004-02-01'}}), ('$$', "
+                                       "{{'2004-02-01'|'2004-02-02'}});",
+                   .intervalles = {"2004-01-31 2004-02-01"}},
         CasGabarit{.nom = "dollar_sans_etiquette_valable",
                    .gabarit = tableT + "SELECT $1a$ , $ ;\n" + insertT,
                    .intervalles = {"2004-01-31 2004-01-31"}}),
