@@ -558,13 +558,12 @@ bool Lexeur::PoursuivreCrochet(Jeton& j) {
       break;
     }
     if (*q == '\n') break;
-    if (q + 1 == fin && !entree_.finTexte()) {
-      fini = false;
-      break;
-    }
-    const bool suivi = q + 1 < fin;
     if (*q == ']') {
-      if (suivi && q[1] == ']') {
+      if (q + 1 == fin && !entree_.finTexte()) {
+        fini = false;
+        break;
+      }
+      if (q + 1 < fin && q[1] == ']') {
         q += 2;
         continue;
       }
@@ -573,7 +572,12 @@ bool Lexeur::PoursuivreCrochet(Jeton& j) {
       break;
     }
     // Un CR seul n'y compte pas ; le CR d'un CR LF finit le nom, comme le LF.
-    if (suivi && q[1] == '\n') break;
+    const SorteCR sorte = Sorte(q, fin);
+    if (sorte == SorteCR::aVoir) {
+      fini = false;
+      break;
+    }
+    if (sorte == SorteCR::finDeLigne) break;
     EcarterCR(pos_ + static_cast<std::uint64_t>(q - p));
     enCours_.avecCR = enCours_.sautOuCR = true;
     ++q;
@@ -596,12 +600,13 @@ bool Lexeur::PoursuivreChamp(Jeton& j) {
       break;
     }
     if (*q != '\r') break;
-    // Le CR d'un CR LF finit le champ ; il faut voir l'octet qui le suit.
-    if (q + 1 == fin && !entree_.finTexte()) {
+    // Le CR d'un CR LF finit le champ, comme le LF.
+    const SorteCR sorte = Sorte(q, fin);
+    if (sorte == SorteCR::aVoir) {
       fini = false;
       break;
     }
-    if (q + 1 < fin && q[1] == '\n') break;
+    if (sorte == SorteCR::finDeLigne) break;
     EcarterCR(pos_ + static_cast<std::uint64_t>(q - p));
     enCours_.sautOuCR = true;
     ++q;

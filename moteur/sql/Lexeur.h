@@ -157,6 +157,13 @@ class Lexeur {
   void FinirLigne(std::uint64_t posLF);
   // CR hors données à `pos` : il ne sort pas.
   void EcarterCR(std::uint64_t pos);
+  // Le CR à `q` hors données : seul (il disparaît, le jeton continue), celui d'un CR LF (il finit
+  // la ligne), ou à voir (l'octet qui le suit n'est pas encore lu).
+  enum class SorteCR : std::uint8_t { seul, finDeLigne, aVoir };
+  SorteCR Sorte(const char* q, const char* fin) const {
+    if (q + 1 == fin) return entree_.finTexte() ? SorteCR::seul : SorteCR::aVoir;
+    return q[1] == '\n' ? SorteCR::finDeLigne : SorteCR::seul;
+  }
   // LF à `pos_` dans les données d'une chaîne ; faux quand il faut voir l'octet suivant.
   bool SautDansDonnees();
   // Tête de ligne : un Ctrl-Z (après d'éventuels CR écartés) y termine le texte. Faux quand il
