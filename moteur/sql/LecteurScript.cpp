@@ -31,11 +31,12 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
 }
 
 bool LecteurScript::Avancer() {
+  const bool rapides = param_.cheminsRapides;
   for (;;) {
     // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, leurs virgules et
     // les « ),( » entre rangées passent d'un coup ; une date entre quotes sans rien d'autre se lit
     // sur place, et la suite reprend au séparateur qui la suit.
-    while (param_.cheminsRapides && etat_ == Etat::insertRangee) {
+    while (rapides && etat_ == Etat::insertRangee) {
       if (champValeur_ < 0) {
         // Arrêté devant une valeur date qui commence : elle est la valeur en cours ; sinon la
         // valeur en cours reste sans intérêt et le jeton ordinaire prend la suite.

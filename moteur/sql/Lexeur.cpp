@@ -53,9 +53,16 @@ constexpr std::array<std::uint8_t, 256> TableClasses() {
 
 constexpr std::array<std::uint8_t, 256> classes = TableClasses();
 
-inline std::uint8_t ClasseDe(char c) { return classes[static_cast<unsigned char>(c)]; }
 // « $ » est un octet de mot, sauf en tête d'un jeton où il peut ouvrir une chaîne dollar.
-inline bool EstMot(char c) { return ClasseDe(c) == cMot || c == '$'; }
+constexpr std::array<bool, 256> TableMot() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = classes[c] == cMot || c == '$';
+  return t;
+}
+constexpr std::array<bool, 256> octetsDeMot = TableMot();
+
+inline std::uint8_t ClasseDe(char c) { return classes[static_cast<unsigned char>(c)]; }
+inline bool EstMot(char c) { return octetsDeMot[static_cast<unsigned char>(c)]; }
 inline bool DebutEtiquette(char c) { return Lettre(static_cast<unsigned char>(c)); }
 inline bool DansEtiquette(char c) { return ClasseDe(c) == cMot; }
 
