@@ -494,7 +494,8 @@ void LecteurScript::EpinglerValeur() {
   if (sortie_ != nullptr) sortie_->Retenir(lex_.position());
 }
 
-bool LecteurScript::ValeurRapide() {
+// Sur le chemin de chaque date : développée dans la boucle d'Avancer.
+[[gnu::always_inline]] inline bool LecteurScript::ValeurRapide() {
   // Le cas de tous les exports : une chaîne sans saut de ligne, tout entière dans la fenêtre,
   // suivie de sa virgule ou de sa parenthèse.
   std::uint64_t debut = 0, fin = 0;
