@@ -12,12 +12,12 @@
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/RapportPasse.h"
 
 namespace morvelle {
 
 class Lexeur;
 class TamponSortie;
-struct RapportPasse;
 struct Selection;
 
 struct ParametresLecture {
@@ -103,7 +103,7 @@ class LecteurScript {
   void FinirValeur(bool finTexte);
   // `finsDeLigne` faux : le texte est déjà connu sans CR ni LF.
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
-  void Signaler(int c, std::string_view texte, long ligne);
+  void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne();
 
   Lexeur& lex_;

@@ -377,19 +377,19 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        "('2004-02-30'), ('2004-05-17')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides + "ligne 2\tT.a\t'2004-02-30'\n",
+       datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'2004-02-30'\n",
        "INSERT INTO T VALUES ('2004-02-30'), ('2004-05-18');"},
       {"année hors 1900-2100 : avertissement, code 0",
        "('1850-06-01')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        0,
-       formatDouteux,
+       formatDouteux + "T.a : 1 date décalée, 0 valeur non convertie\n",
        "INSERT INTO T VALUES ('1850-06-02');"},
       {"les deux : seule l'invalidité est dite",
        "('1850-06-01'), ('x')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides + "ligne 2\tT.a\t'x'\n",
+       datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'x'\n",
        "INSERT INTO T VALUES ('1850-06-02'), ('x');"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
   };
@@ -453,9 +453,12 @@ TEST_F(LigneCommande, MauvaiseUtilisationDonneLeCode2) {
 TEST_F(LigneCommande, LePlusGrandDecalageAdmisPasse) {
   std::string script = Fichier("script.sql", "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('2004-05-17');\n");
   Resultat r = Lancer({script, "--tous", "-o", "out.sql", "--decalage", "-2147483647j"});
-  // Le décalage sort du calendrier : la valeur reste, mais l'option était bonne.
+  // Le décalage sort du calendrier : la valeur reste, mais l'option était bonne ; le compte
+  // rendu le dit.
   EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.erreur, datesInvalides + "ligne 2\tT.a\t'2004-05-17'\n");
+  EXPECT_EQ(r.erreur, datesInvalides +
+                          "1 date sortait du calendrier après le décalage : elle est restée telle quelle.\n"
+                          "T.a : 0 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'2004-05-17'\n");
 }
 
 TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
@@ -465,8 +468,11 @@ TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
               std::to_string(k) + "');\n";
   Resultat r = Lancer({Fichier("s.sql", script), "--tous", "-o", "out.sql", "--decalage", "+1j"});
   EXPECT_EQ(r.code, 3);
-  // Ligne de l'entrée, champ et valeur telle qu'écrite, dans l'ordre du script : 24 valeurs.
-  std::string attendu = datesInvalides;
+  // Le compte de chaque champ, puis ligne de l'entrée, champ et valeur telle qu'écrite, dans
+  // l'ordre du script : 24 valeurs.
+  std::string attendu = datesInvalides +
+                        "T.a : 0 date décalée, 12 valeurs non converties\n"
+                        "T.b : 0 date décalée, 12 valeurs non converties\n";
   int n = 0;
   for (int k = 1; k <= 12; ++k) {
     const std::string ligne = "ligne " + std::to_string(k + 1);
@@ -536,7 +542,7 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
       // La dernière ligne montrée est la dernière lue, suivie d'une fin de ligne.
       ASSERT_GE(r.erreur.size(), 2u);
       EXPECT_EQ(r.erreur.front(), '\r');
-      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 (100 %)\n")) << r.erreur;
+      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 \u2014 100 %\n")) << r.erreur;
     } else {
       EXPECT_EQ(r.erreur, "");
     }
