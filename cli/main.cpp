@@ -129,6 +129,8 @@ int Executer(int argc, const char* const* argv) {
     EcrireErreur(messages::aucunChampDate);
     return termine;
   }
+  // L'avancement montré, la ligne d'état se termine comme celle de la fenêtre.
+  if (progres) EcrireErreur(messages::TexteFinTraitement(maj.rapport.nbDecalees(), maj.rapport.nbChampsDecales()));
   return EcrireCompteRendu(maj.rapport, champs);
 }
 

@@ -528,11 +528,15 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
     const char* nom;
     std::vector<std::string> args;
     bool progres;
+    std::string fin;  // après l'avancement
   } cas[] = {
-      {"hors terminal : éteint", {script}, false},
-      {"--progres en analyse", {script, "--progres"}, true},
-      {"--progres en mise à jour", {"--progres", script, "-o", "out.sql", "--tous"}, true},
-      {"--sans-progres l'emporte en dernier", {script, "--progres", "--sans-progres"}, false},
+      {"hors terminal : éteint", {script}, false, ""},
+      {"--progres en analyse", {script, "--progres"}, true, ""},
+      {"--progres en mise à jour, compte des dates décalées à la fin",
+       {"--progres", script, "-o", "out.sql", "--tous", "--decalage", "+1m"},
+       true,
+       "Fin du traitement : 3 dates décalées dans 2 champs\n"},
+      {"--sans-progres l'emporte en dernier", {script, "--progres", "--sans-progres"}, false, ""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -542,7 +546,7 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
       // La dernière ligne montrée est la dernière lue, suivie d'une fin de ligne.
       ASSERT_GE(r.erreur.size(), 2u);
       EXPECT_EQ(r.erreur.front(), '\r');
-      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 \u2014 100 %\n")) << r.erreur;
+      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 \u2014 100 %\n" + c.fin)) << r.erreur;
     } else {
       EXPECT_EQ(r.erreur, "");
     }

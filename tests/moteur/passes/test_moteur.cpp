@@ -390,6 +390,100 @@ TEST(Moteur, ValeurNonConvertieTresLongueCoupeeAuCompteRendu) {
             "CREATE TABLE t (d DATE);\r\nINSERT INTO t VALUES (" + longue + ");\r\n");
 }
 
+// Chaque champ choisi a son compte de dates décalées et de valeurs restées telles quelles ;
+// chaque valeur gardée, sa raison.
+TEST(Moteur, CompteRenduParChampEtRaisons) {
+  Banc banc;
+  banc.Analyser(
+      "CREATE TABLE T (a DATE, b DATE, c DATE, d DATE);\n"
+      "INSERT INTO T VALUES ('2004-01-31', 'hier', '9999-12-15', '2004-01-01');\n"
+      "INSERT INTO T VALUES ('2004-02-29', '2004-02-30', NULL, '2004-01-02');\n");
+  ReglagesDates deuxMois = test::PlusUnMois();
+  deuxMois.nombre = 2;
+  banc.MettreAJour(test::Indices(4, {0, 1, 2}), deuxMois);
+  const RapportPasse& r = banc.rapport;
+  EXPECT_EQ(r.LignesParChamp(banc.lu.champs()),
+            (std::vector<std::string>{"T.a : 2 dates décalées, 0 valeur non convertie",
+                                      "T.b : 0 date décalée, 2 valeurs non converties",
+                                      "T.c : 0 date décalée, 1 valeur non convertie"}));
+  ASSERT_EQ(r.nonConverties.size(), 3u);
+  EXPECT_EQ(r.nonConverties[0].raison, Raison::pasUneDate);
+  EXPECT_EQ(r.nonConverties[1].raison, Raison::horsCalendrier);
+  EXPECT_EQ(r.nonConverties[2].raison, Raison::dateInvalide);
+  EXPECT_EQ(r.nbDecalees(), 2u);
+  EXPECT_EQ(r.nbChampsDecales(), 1u);
+  EXPECT_EQ(r.nbHorsCalendrier, 1u);
+  EXPECT_EQ(r.alerte(), RapportPasse::Alerte::datesInvalides);
+  // La date qui sortirait du calendrier reste telle quelle.
+  EXPECT_NE(DossierTemporaire::Lire(banc.dossier.Chemin("sortie.sql")).find("'9999-12-15'"), std::string::npos);
+}
+
+// L'ordre des passes de la lecture d'un script, décidé pour les deux faces.
+TEST(Moteur, LireScriptsDansLOrdre) {
+  Banc banc;
+  const auto avecInserts = banc.Ecrire("CREATE TABLE T (d DATE);\nINSERT INTO T VALUES ('2004-01-31');\n", "a.sql");
+  const auto definitions = banc.Ecrire("CREATE TABLE T (d DATE);\n", "b.sql");
+  const auto sansDate = banc.Ecrire("CREATE TABLE T (n INT);\n", "c.sql");
+  const auto inserts = banc.Ecrire("INSERT INTO T VALUES ('2010-06-15');\n", "i.sql");
+  int nbDemandes = 0;
+  std::optional<std::filesystem::path> reponse = inserts;
+  const Moteur::DemandeInserts demander = [&](const ResultatAnalyse& lues) {
+    ++nbDemandes;
+    EXPECT_EQ(lues.champs(), std::vector<std::string>{"T.d"});
+    EXPECT_FALSE(lues.datesRelevees);
+    return reponse;
+  };
+  const struct {
+    const char* nom;
+    std::filesystem::path creation;
+    std::optional<std::filesystem::path> inserts;
+    bool relever;
+    int nbDemandes;
+    std::filesystem::path copie;  // le script que la mise à jour recopiera
+    std::vector<std::string> intervalles;
+  } cas[] = {
+      {"INSERT dans le script de création : rien à demander",
+       avecInserts,
+       std::nullopt,
+       true,
+       0,
+       avecInserts,
+       {"2004-01-31 2004-01-31"}},
+      {"définitions seules : le script d'insertions demandé",
+       definitions,
+       std::nullopt,
+       true,
+       1,
+       inserts,
+       {"2010-06-15 2010-06-15"}},
+      {"sans colonne date : rien d'autre", sansDate, std::nullopt, true, 0, sansDate, {}},
+      {"script d'insertions donné : ses dates, pas celles du script de création",
+       avecInserts,
+       inserts,
+       true,
+       0,
+       inserts,
+       {"2010-06-15 2010-06-15"}},
+      {"sans relevé : le script d'insertions retenu", avecInserts, inserts, false, 0, inserts, {"-"}},
+      {"le même script deux fois", avecInserts, avecInserts, true, 0, avecInserts, {"2004-01-31 2004-01-31"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    nbDemandes = 0;
+    const ResultatAnalyse lu =
+        banc.moteur.LireScripts(c.creation, c.inserts, demander, {}, test::PlusUnJour(), banc.obs, c.relever);
+    EXPECT_EQ(nbDemandes, c.nbDemandes);
+    EXPECT_EQ(lu.inserts, c.copie);
+    EXPECT_EQ(TextesIntervalles(lu.intervalles()), c.intervalles);
+  }
+  // Rien de choisi : rien d'autre n'est lu.
+  reponse.reset();
+  const ResultatAnalyse lu =
+      banc.moteur.LireScripts(definitions, std::nullopt, demander, {}, test::PlusUnJour(), banc.obs);
+  EXPECT_FALSE(lu.datesRelevees);
+  EXPECT_EQ(lu.inserts, definitions);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Échecs et interruptions : la cible reste telle qu'elle était, rien n'est rendu
 
