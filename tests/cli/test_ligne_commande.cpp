@@ -12,11 +12,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -362,6 +364,188 @@ TEST_F(LigneCommande, SortieSurLeScriptLuLeMetAJourSansRienPerdre) {
   EXPECT_EQ(Contenu(), std::vector<std::string>{"script.sql"});
 }
 
+// --- Jusqu'à une date, aperçu -----------------------------------------------------------------
+
+// T.a va du 25 décembre 2012 au jeudi 31 janvier 2013, T.b n'a qu'une date, T.c aucune.
+const std::string troisChamps =
+    "CREATE TABLE T (a DATE, b DATE, c DATE);\n"
+    "INSERT INTO T VALUES ('2012-12-25', '2020-06-01', NULL), ('2013-01-31', NULL, NULL);\n";
+
+TEST_F(LigneCommande, JusquaUneDate) {
+  struct {
+    const char* nom;
+    std::vector<std::string> options;
+    std::string erreur;
+    std::string insert;  // ligne INSERT écrite
+  } cas[] = {
+      {"la plus récente date de T.a devient le 1er décembre 2024",
+       {"--champ", "T.a", "--jusqua", "2024-12-01"},
+       "Décalage choisi : +4322j\n",
+       "INSERT INTO T VALUES ('2024-10-25', '2020-06-01', NULL), ('2024-12-01', NULL, NULL);"},
+      {"semaines entières : le jeudi le plus proche sans dépasser",
+       {"--champ", "T.a", "--conserver-jour", "--jusqua=2024-12-01"},
+       "Décalage choisi : +4319j\n",
+       "INSERT INTO T VALUES ('2024-10-22', '2020-06-01', NULL), ('2024-11-28', NULL, NULL);"},
+      {"vers le passé, la plus récente de tous les champs",
+       {"--tous", "--jusqua", "2010-01-01"},
+       "Décalage choisi : -3804j\n",
+       "INSERT INTO T VALUES ('2002-07-27', '2010-01-01', NULL), ('2002-09-02', NULL, NULL);"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {Fichier("s.sql", troisChamps), "-o", "out.sql"});
+    Resultat r = Lancer(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Lire(Chemin("out.sql")), Crlf({"CREATE TABLE T (a DATE, b DATE, c DATE);", c.insert}));
+  }
+}
+
+TEST_F(LigneCommande, JusquaAujourdhui) {
+  const std::string script = Fichier("s.sql", troisChamps);
+  // Le jour peut changer pendant le lancement : la veille et le lendemain de minuit conviennent.
+  auto attendu = [] {
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&maintenant, &local);
+    const auto jour =
+        std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} / static_cast<unsigned>(local.tm_mon + 1) /
+                              static_cast<unsigned>(local.tm_mday)};
+    const auto ecart = jour - std::chrono::sys_days{std::chrono::year{2013} / 1 / 31};
+    return "Décalage choisi : +" + std::to_string(ecart.count()) + "j\n";
+  };
+  const std::string avant = attendu();
+  Resultat r = Lancer({script, "--champ", "T.a", "--jusqua", "aujourdhui", "-o", "out.sql"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.erreur == avant || r.erreur == attendu()) << r.erreur;
+}
+
+TEST_F(LigneCommande, JusquaRefuse) {
+  const std::string script = Fichier("s.sql", troisChamps);
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    std::string message;
+    Lancement lancement;
+  } cas[] = {
+      {"avec --decalage avant",
+       {script, "--tous", "-o", "out.sql", "--decalage", "+1j", "--jusqua", "2024-12-01"},
+       "--jusqua et --decalage ne vont pas ensemble",
+       {}},
+      {"avec --decalage après",
+       {script, "--tous", "-o", "out.sql", "--jusqua", "2024-12-01", "--decalage", "+1j"},
+       "--jusqua et --decalage ne vont pas ensemble",
+       {}},
+      {"sans champ choisi", {script, "--apercu", "--jusqua", "2024-12-01"}, "--jusqua demande --champ ou --tous", {}},
+      {"date impossible",
+       {script, "--tous", "-o", "out.sql", "--jusqua", "2024-02-30"},
+       "date invalide « 2024-02-30 » : AAAA-MM-JJ ou aujourdhui attendu",
+       {}},
+      {"pas une date", {script, "--tous", "-o", "out.sql", "--jusqua", "demain"}, "date invalide « demain »", {}},
+      {"champ sans date relevée",
+       {script, "--champ", "T.c", "-o", "out.sql", "--jusqua", "2024-12-01"},
+       "--jusqua : aucune date relevée dans les champs choisis",
+       {}},
+      {"entrée standard, qui ne se relit pas",
+       {"-", "--tous", "-o", "out.sql", "--jusqua", "2024-12-01"},
+       "--jusqua relit le script",
+       {.entree = script}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Resultat r = Lancer(c.args, c.lancement);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreur.find("morvelle-cli : " + c.message), std::string::npos) << r.erreur;
+    EXPECT_FALSE(fs::exists(Chemin("out.sql")));
+  }
+}
+
+// « Table.colonne<TAB>min<TAB>max<TAB>min après<TAB>max après » ; rien n'est écrit.
+TEST_F(LigneCommande, ApercuDesIntervallesApresLeDecalage) {
+  struct {
+    const char* nom;
+    std::string script;
+    std::vector<std::string> options;
+    std::string sortie;
+    std::string erreur = "";
+  } cas[] = {
+      {"T.a choisi, +1 mois ; les autres gardent leurs dates",
+       troisChamps,
+       {"--champ", "T.a", "--decalage", "+1m"},
+       "T.a\t2012-12-25\t2013-01-31\t2013-01-25\t2013-02-28\n"
+       "T.b\t2020-06-01\t2020-06-01\t2020-06-01\t2020-06-01\n"
+       "T.c\t-\t-\t-\t-\n"},
+      {"aucun champ choisi",
+       troisChamps,
+       {"--decalage", "+1m"},
+       "T.a\t2012-12-25\t2013-01-31\t2012-12-25\t2013-01-31\n"
+       "T.b\t2020-06-01\t2020-06-01\t2020-06-01\t2020-06-01\n"
+       "T.c\t-\t-\t-\t-\n"},
+      {"jusqu'à une date",
+       troisChamps,
+       {"--tous", "--jusqua", "2024-12-01"},
+       "T.a\t2012-12-25\t2013-01-31\t2017-06-26\t2017-08-02\n"
+       "T.b\t2020-06-01\t2020-06-01\t2024-12-01\t2024-12-01\n"
+       "T.c\t-\t-\t-\t-\n",
+       "Décalage choisi : +1644j\n"},
+      {"des dates sortiraient du calendrier",
+       "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('2004-01-01'), ('9999-12-15');\n",
+       {"--tous", "--decalage", "+2m"},
+       "T.a\t2004-01-01\t9999-12-15\thors-calendrier\thors-calendrier\n",
+       formatDouteux},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--apercu", Fichier("s.sql", c.script)});
+    Resultat r = Lancer(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.sortie, c.sortie);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Contenu(), std::vector<std::string>{"s.sql"});
+  }
+}
+
+// L'aperçu annonce les intervalles que la liste du script écrit relève ensuite.
+TEST_F(LigneCommande, ApercuEgalAuScriptEcrit) {
+  std::string script = "CREATE TABLE T (id INTEGER, a DATE, b DATE);\n";
+  // Fins de mois, 29 février, tous les jours de la semaine.
+  int id = 0;
+  for (const char* a : {"2004-01-28", "2004-01-31", "2004-02-29", "2005-01-28", "2005-01-31", "2011-03-31"})
+    for (const char* b : {"1999-12-31", "2000-02-29", "2003-05-25"})
+      script += "INSERT INTO T VALUES (" + std::to_string(++id) + ", '" + a + "', '" + b + "');\n";
+  Fichier("s.sql", script);
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--decalage", "+1m", "--conserver-jour"},
+                                             {"--decalage", "-1m", "--conserver-jour"},
+                                             {"--decalage", "+1a", "--conserver-jour"},
+                                             {"--decalage", "-3a"},
+                                             {"--decalage", "+45j"},
+                                             {"--decalage", "-10j", "--conserver-jour"}}) {
+    SCOPED_TRACE(options[1]);
+    std::vector<std::string> apercu = options;
+    apercu.insert(apercu.end(), {"--champ", "T.a", "--apercu", "s.sql"});
+    const Resultat a = Lancer(apercu);
+    ASSERT_EQ(a.code, 0);
+    std::vector<std::string> maj = options;
+    maj.insert(maj.end(), {"--champ", "T.a", "-o", "out.sql", "s.sql"});
+    ASSERT_EQ(Lancer(maj).code, 0);
+    const Resultat relu = Lancer({"out.sql"});
+    // Colonnes 1, 4 et 5 de l'aperçu, colonnes 1 à 3 de la liste relue.
+    std::string attendu;
+    std::istringstream lignes(a.sortie);
+    for (std::string ligne; std::getline(lignes, ligne);) {
+      std::vector<std::string> colonnes;
+      std::istringstream champs(ligne);
+      for (std::string c; std::getline(champs, c, '\t');) colonnes.push_back(c);
+      ASSERT_EQ(colonnes.size(), 5u);
+      attendu += colonnes[0] + "\t" + colonnes[3] + "\t" + colonnes[4] + "\n";
+    }
+    EXPECT_EQ(relu.sortie, attendu);
+  }
+}
+
 // --- Compte rendu de fin -----------------------------------------------------------------------
 
 TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
@@ -426,7 +610,8 @@ TEST_F(LigneCommande, MauvaiseUtilisationDonneLeCode2) {
       {"aucun script", {"--tous", "-o", "out.sql"}, "script de création manquant"},
       {"trois scripts", {script, script, script}, "trop de scripts"},
       {"-o sans --champ ni --tous", {script, "-o", "out.sql"}, "--sortie demande --champ ou --tous"},
-      {"--champ sans -o", {script, "--champ", "Commande.dateCde"}, "--champ et --tous demandent --sortie"},
+      {"--champ sans -o", {script, "--champ", "Commande.dateCde"}, "--champ et --tous demandent --sortie ou --apercu"},
+      {"--apercu avec -o", {script, "--apercu", "--tous", "-o", "out.sql"}, "--apercu n'écrit rien : sans --sortie"},
       {"ordre inconnu", {script, "--ordre", "mja"}, "ordre inconnu « mja »"},
       {"décalage sans unité", {script, "--tous", "-o", "out.sql", "--decalage", "3"}, "décalage invalide « 3 »"},
       {"unité inconnue", {script, "--tous", "-o", "out.sql", "--decalage", "+3s"}, "décalage invalide « +3s »"},
