@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,8 @@ DetailsRapport::DetailsRapport(const BoiteMessage::Complements& complements, QWi
   tableau_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tableau_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tableau_->setWordWrap(false);
+  // Des lignes serrées, à la hauteur du texte, pour en voir beaucoup.
+  tableau_->verticalHeader()->setDefaultSectionSize(tableau_->fontMetrics().height() + 4);
   for (int k = 0; k < complements.valeurs.size(); ++k) {
     const BoiteMessage::ValeurDetaillee& v = complements.valeurs[k];
     // Le numéro de ligne se trie comme un nombre.
@@ -65,7 +68,7 @@ DetailsRapport::DetailsRapport(const BoiteMessage::Complements& complements, QWi
   // Quinze lignes au moins, titres et cadre compris, et assez large pour les quatre colonnes.
   const int hauteur = titres->sizeHint().height() +
                       nbLignesVisibles * tableau_->verticalHeader()->defaultSectionSize() + 2 * tableau_->frameWidth();
-  int largeur = 2 * tableau_->frameWidth();
+  int largeur = 2 * tableau_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   for (int c = 0; c < 4; ++c) largeur += titres->sectionSize(c);
   tableau_->setMinimumSize(std::max(largeur, 440), hauteur);
   disposition->addWidget(tableau_);

@@ -16,6 +16,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include "../moteur/LimiteTailleFichier.h"
 #include "BancFenetre.h"
 
 using morvelle::BoiteMessage;
@@ -428,6 +429,54 @@ class TestDeroulement : public QObject {
     QVERIFY(!majOfferte);
     QCOMPARE(banc.Etat(), QDir::toNativeSeparators(banc.Chemin(QStringLiteral("autre.sql"))));
     QVERIFY(banc.Visible("btMajDate") && banc.Visible("gbDecale"));
+  }
+
+  // Tant qu'aucun nom n'a été accepté, le dialogue de sortie s'ouvre à côté du script que la mise
+  // à jour recopie ; ensuite, sur le nom gardé.
+  void dossierDeLaSortie() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.EcrireScripts();
+    QVERIFY(QDir(banc.dossier.path()).mkdir(QStringLiteral("insertions")));
+    banc.Ecrire(QStringLiteral("insertions/inserts.sql"), morvelle::test::scriptInserts);
+    QVERIFY(banc.Jouer({"opd:creationSeule.sql", "opd:insertions/inserts.sql", "clic:btSelectCrea", "champ:0"}));
+    QString dossierSousDialogue;
+    banc.svd->pendantDialogue = [&] { dossierSousDialogue = banc.svd->dossier; };
+    QVERIFY(banc.Jouer({"svd:-", "clic:btFicSortie"}));
+    QCOMPARE(dossierSousDialogue, banc.Chemin(QStringLiteral("insertions")));
+    QVERIFY(banc.Jouer({"svd:sortie.sql", "clic:btFicSortie"}));
+    banc.svd->dossier.clear();
+    QVERIFY(banc.Jouer({"champ:0", "svd:-", "clic:btFicSortie"}));
+    QCOMPARE(banc.svd->dossier, QString());
+    QCOMPARE(banc.svd->nomFichier(), banc.Chemin(QStringLiteral("sortie.sql")));
+  }
+
+  // Une mise à jour qui échoue en route laisse la ligne d'état sur le dernier texte atteint, la
+  // ligne où elle en était, et la sortie telle qu'elle était.
+  void echecEnCoursDeMiseAJour() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\n";
+    for (int i = 0; i < 40000; ++i) script += "INSERT INTO T VALUES (" + QByteArray::number(i) + ", '2004-05-17');\n";
+    banc.Ecrire(QStringLiteral("long.sql"), script);
+    banc.Ecrire(QStringLiteral("sortie.sql"), "ancienne sortie\n");
+    QVERIFY(banc.Jouer({"opd:long.sql", "clic:btSelectCrea", "champ:0", "svd:sortie.sql", "clic:btFicSortie"}));
+    const QStringList avant = banc.Photo();
+    {
+      morvelle::test::LimiteTailleFichier limite(256 << 10);
+      QVERIFY(banc.Cliquer("btMajDate"));
+    }
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::erreur);
+    QVERIFY2(banc.Etat().startsWith(QStringLiteral("Traitement ligne ")), qPrintable(banc.Etat()));
+    QVERIFY2(banc.etatsSousBoite.first().startsWith(QStringLiteral("Traitement ligne ")),
+             qPrintable(banc.etatsSousBoite.first()));
+    // Rien d'autre n'a bougé.
+    const auto sansEtat = [](const QStringList& photo) {
+      return photo.filter(QRegularExpression(QString::fromUtf8("^(?!état )")));
+    };
+    QCOMPARE(sansEtat(banc.Photo()), sansEtat(avant));
+    QCOMPARE(BancFenetre::Lire(banc.Chemin(QStringLiteral("sortie.sql"))), QByteArray("ancienne sortie\n"));
   }
 
   // Une seconde mise à jour remplace tout le contenu de la sortie, avec le choix et les réglages
