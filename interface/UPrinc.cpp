@@ -77,15 +77,16 @@ Controle* Placer(Controle* controle, const char* nom, int gauche, int haut, int 
   return controle;
 }
 
-// Les deux listes gardent la même hauteur d'entrée pour que la ligne k de l'une reste en face de
-// la ligne k de l'autre. Sans largeur propre, l'entrée prend celle de la liste et un texte trop
-// long s'y abrège au lieu de faire défiler la liste de côté.
+// Les entrées de la liste des champs : les octets du script, en UTF-8 ou en Latin-1.
 std::vector<QString> Entrees(const ResultatAnalyse& analyse) {
   std::vector<QString> entrees;
   for (const std::string& entree : analyse.champs()) entrees.push_back(DecoderOctets(entree));
   return entrees;
 }
 
+// Les deux listes gardent la même hauteur d'entrée pour que la ligne k de l'une reste en face de
+// la ligne k de l'autre. Sans largeur propre, l'entrée prend celle de la liste et un texte trop
+// long s'y abrège au lieu de faire défiler la liste de côté.
 QListWidgetItem* EntreeListe(const QString& texte) {
   auto* entree = new QListWidgetItem(texte);
   entree->setSizeHint(QSize(0, hauteurEntree));
