@@ -1,5 +1,7 @@
 #include "cli/ListeIntervalles.h"
 
+#include "moteur/texte/TexteAffichable.h"
+
 namespace morvelle {
 
 std::string TexteIso(const std::chrono::year_month_day& jour) {
@@ -26,14 +28,14 @@ void EcrireLigne(std::string ligne, std::FILE* flux) {
 void EcrireIntervalles(const std::vector<std::string>& champs,
                        const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux) {
   for (std::size_t k = 0; k < champs.size(); ++k)
-    EcrireLigne(champs[k] + Colonnes(k < intervalles.size() ? intervalles[k] : std::nullopt), flux);
+    EcrireLigne(TexteAffichable(champs[k]) + Colonnes(k < intervalles.size() ? intervalles[k] : std::nullopt), flux);
 }
 
 void EcrireApercu(const std::vector<std::string>& champs, const std::vector<Catalogue::Apercu>& apercu,
                   std::FILE* flux) {
   for (std::size_t k = 0; k < champs.size() && k < apercu.size(); ++k) {
     const Catalogue::Apercu& a = apercu[k];
-    EcrireLigne(champs[k] + Colonnes(a.avant) +
+    EcrireLigne(TexteAffichable(champs[k]) + Colonnes(a.avant) +
                     (a.apres.horsCalendrier ? "\thors-calendrier\thors-calendrier" : Colonnes(a.apres.intervalle)),
                 flux);
   }

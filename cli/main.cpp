@@ -14,6 +14,7 @@
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Moteur.h"
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -43,7 +44,7 @@ void VerifierNoms(const Selection& selection, const std::vector<std::string>& ch
   const std::vector<std::string> inconnus = selection.NomsInconnus(champs);
   if (champs.empty() || inconnus.empty()) return;
   std::string message = "champ inconnu « " + inconnus.front() + " » ; champs du script :";
-  for (const std::string& entree : champs) message += "\n  " + entree;
+  for (const std::string& entree : champs) message += "\n  " + TexteAffichable(entree);
   throw ErreurUsage(message);
 }
 
@@ -150,12 +151,12 @@ int main(int argc, char** argv) {
   } catch (const Interruption&) {
     // La sortie est abandonnée : la cible reste telle qu'elle était, aucun fichier ne reste.
     EcrireErreur(messages::traitementInterrompu);
-    return 128 + static_cast<int>(ObservateurConsole::signalRecu);
+    return 128 + static_cast<int>(ObservateurConsole::SignalRecu());
   } catch (const ErreurFichier& e) {
     // Un signal qui interrompt une attente (l'ouverture d'un tube sans lecteur) est un arrêt.
-    if (ObservateurConsole::signalRecu != 0) {
+    if (ObservateurConsole::SignalRecu() != 0) {
       EcrireErreur(messages::traitementInterrompu);
-      return 128 + static_cast<int>(ObservateurConsole::signalRecu);
+      return 128 + static_cast<int>(ObservateurConsole::SignalRecu());
     }
     EcrireErreur(e.what());
   } catch (const std::bad_alloc&) {

@@ -42,6 +42,7 @@
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -699,8 +700,9 @@ void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
   details << complements.resume;
   for (const std::string& ligne : rapport.LignesNonConverties(champs)) details << DecoderOctets(ligne);
   for (const ValeurNonConvertie& v : rapport.nonConverties)
-    complements.valeurs.append({v.ligne, v.champ < champs.size() ? DecoderOctets(champs[v.champ]) : QString(),
-                                DecoderOctets(RapportPasse::TexteLisible(v.texte)), Texte(TexteRaison(v.raison))});
+    complements.valeurs.append({v.ligne,
+                                v.champ < champs.size() ? DecoderOctets(TexteAffichable(champs[v.champ])) : QString(),
+                                DecoderOctets(TexteAffichable(v.texte)), Texte(TexteRaison(v.raison))});
   if (rapport.nbNonConverties > rapport.nonConverties.size()) complements.suite = details.last();
   complements.details = details.join(QLatin1Char('\n'));
   BoiteMessage::Montrer(

@@ -33,26 +33,4 @@ std::optional<Jours> AjouterAnnees(Jours j, std::int64_t nombre) {
   return AjouterMois(j, nombre * 12);
 }
 
-std::optional<Jours> DecalerDate(Jours date, const ReglagesDates& reglages) {
-  const std::int64_t nombre = reglages.Decalage();
-  std::optional<Jours> decalee;
-  switch (reglages.unite) {
-    case Unite::parJour:
-      decalee = AjouterJours(date, nombre);
-      break;
-    case Unite::parMois:
-      decalee = AjouterMois(date, nombre);
-      break;
-    case Unite::parAn:
-      decalee = AjouterAnnees(date, nombre);
-      break;
-  }
-  if (decalee && reglages.conserverJour) {
-    int ecart = JourSemaine(date) - JourSemaine(*decalee);
-    if (ecart < 0) ecart += 7;
-    decalee = AjouterJours(*decalee, ecart);
-  }
-  return decalee;
-}
-
 }  // namespace morvelle

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "moteur/dates/Jours.h"
-#include "moteur/dates/ReglagesDates.h"
 
 namespace morvelle {
 
@@ -80,10 +79,5 @@ constexpr std::optional<Jours> AjouterJours(Jours j, std::int64_t nombre) {
 // Le jour est ramené au dernier jour du mois quand il le dépasse (31 janvier + 1 mois).
 std::optional<Jours> AjouterMois(Jours j, std::int64_t nombre);
 std::optional<Jours> AjouterAnnees(Jours j, std::int64_t nombre);
-
-// Le décalage des réglages appliqué à une date : le nombre d'unités, puis, avec conserverJour,
-// de 0 à 6 jours vers l'avenir jusqu'au jour de la semaine d'origine. Vide hors du calendrier.
-// La conversion d'une valeur et l'aperçu des intervalles décalent par cette seule règle.
-std::optional<Jours> DecalerDate(Jours date, const ReglagesDates& reglages);
 
 }  // namespace morvelle

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "moteur/dates/Calendrier.h"
+#include "moteur/dates/ConvertisseurDate.h"
 
 namespace morvelle {
 
@@ -31,7 +31,7 @@ ExtremesSemaine::Decale ExtremesSemaine::Decaler(const ReglagesDates& reglages) 
   for (unsigned j = 0; j < 7; ++j) {
     if ((presents_ >> j & 1) == 0) continue;
     for (Jours d : {min_[j], max_[j]}) {
-      const std::optional<Jours> decalee = DecalerDate(d, reglages);
+      const std::optional<Jours> decalee = DateDecalee(reglages, d);
       if (!decalee) {
         resultat.horsCalendrier = true;
         continue;

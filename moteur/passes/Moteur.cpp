@@ -38,7 +38,7 @@ bool Moteur::Relisible(const std::filesystem::path& script) {
 ResultatAnalyse Moteur::AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
                                        const ReglagesDates& dates, Observateur& observateur, bool relever) const {
   ResultatAnalyse resultat;
-  resultat.inserts = creation;
+  resultat.creation = resultat.inserts = creation;
   SourceScript source(creation);
   ParametresLecture parametres;
   parametres.cataloguer = true;
@@ -98,6 +98,7 @@ ResultatMiseAJour Moteur::MettreAJour(const ResultatAnalyse& script, const std::
                                       Observateur& observateur) const {
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(script.inserts, script.creation);
   return MettreAJourVers(script, fSortie, selection, dates, observateur);
 }
 
@@ -137,6 +138,7 @@ ResultatMiseAJour Moteur::MettreAJourEnUneLecture(
   };
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(script);
   if (!fSortie.Abandonnable() && Relisible(script)) {
     // Une sortie écrite en place (sortie standard, tube, périphérique) ne se reprend pas : le
     // script se lit deux fois, pour n'y écrire qu'une fois ; sans colonne date, rien n'y va.
@@ -146,7 +148,7 @@ ResultatMiseAJour Moteur::MettreAJourEnUneLecture(
   }
   ResultatMiseAJour resultat;
   ResultatAnalyse& lu = resultat.analyse;
-  lu.inserts = script;
+  lu.creation = lu.inserts = script;
   SourceScript source(script);
   ParametresLecture parametres;
   parametres.cataloguer = true;
@@ -161,6 +163,7 @@ ResultatMiseAJour Moteur::MettreAJourEnUneLecture(
     const ResultatAnalyse lues = definitions();
     SortieScript neuve(sortie);
     neuve.Ouvrir();
+    neuve.VerifierDistincte(script);
     return MettreAJourVers(lues, neuve, selection, dates, observateur);
   }
   const std::vector<std::string> champs = lu.champs();

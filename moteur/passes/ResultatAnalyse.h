@@ -16,8 +16,9 @@ namespace morvelle {
 
 struct ResultatAnalyse {
   Catalogue catalogue;
-  bool insertTrouve = false;   // le script de création contient des INSERT
-  bool datesRelevees = false;  // les dates des INSERT ont été relevées
+  bool insertTrouve = false;       // le script de création contient des INSERT
+  bool datesRelevees = false;      // les dates des INSERT ont été relevées
+  std::filesystem::path creation;  // le script des définitions : la mise à jour ne l'écrase pas
   // Le script dont les INSERT ont été (ou seront) relevés : celui que la mise à jour recopie.
   std::filesystem::path inserts;
   RapportPasse rapport;  // celui du relevé

@@ -31,13 +31,14 @@ void TableDate::EnregistrerChamp(int rang, std::string_view nom) {
   champs.push_back(std::move(champ));
   if (indiceParRang.size() <= static_cast<std::size_t>(rang)) indiceParRang.resize(rang + 1, -1);
   // Un nom de colonne répété garde son premier rang : la première correspondance l'emporte.
-  if (indiceParRang[rang] < 0) indiceParRang[rang] = static_cast<int>(champs.size()) - 1;
+  const int indice = static_cast<int>(champs.size()) - 1;
+  if (indiceParRang[rang] < 0) indiceParRang[rang] = indice;
+  indiceParCle.emplace(champs.back().cle, indice);
 }
 
 int TableDate::ChercherChamp(std::string_view cleColonne) const {
-  for (std::size_t c = 0; c < champs.size(); ++c)
-    if (champs[c].cle == cleColonne) return static_cast<int>(c);
-  return -1;
+  const auto i = indiceParCle.find(std::string(cleColonne));
+  return i == indiceParCle.end() ? -1 : i->second;
 }
 
 TableDate& Catalogue::EnregistrerTable(std::string_view nomTable) {
@@ -45,6 +46,10 @@ TableDate& Catalogue::EnregistrerTable(std::string_view nomTable) {
   table.nomTable = RognerGauche(nomTable);
   table.cle = CleNom(table.nomTable);
   table.cleCourte = CleCourte(table.nomTable);
+  const std::size_t indice = tables.size();
+  parCle_.emplace(table.cle, indice);
+  const auto [courte, nouvelle] = parCleCourte_.emplace(table.cleCourte, indice);
+  if (!nouvelle && courte->second != ambigue && tables[courte->second].cle != table.cle) courte->second = ambigue;
   tables.push_back(std::move(table));
   return tables.back();
 }
@@ -56,18 +61,11 @@ void Catalogue::EnregistrerChamp(int rang, std::string_view nom) {
 }
 
 const TableDate* Catalogue::ChercherTable(std::string_view cle, std::string_view courte) const {
-  for (const TableDate& table : tables)
-    if (table.cle == cle) return &table;
+  if (const auto t = parCle_.find(std::string(cle)); t != parCle_.end()) return &tables[t->second];
   // Pas de nom entier identique : la dernière partie suffit quand elle ne désigne qu'un nom.
-  const TableDate* trouvee = nullptr;
-  for (const TableDate& table : tables) {
-    if (table.cleCourte != courte) continue;
-    if (trouvee == nullptr)
-      trouvee = &table;
-    else if (trouvee->cle != table.cle)
-      return nullptr;
-  }
-  return trouvee;
+  const auto t = parCleCourte_.find(std::string(courte));
+  if (t == parCleCourte_.end() || t->second == ambigue) return nullptr;
+  return &tables[t->second];
 }
 
 const TableDate* Catalogue::ChercherNom(std::string_view nom) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "moteur/dates/ExtremesSemaine.h"
@@ -36,6 +37,9 @@ struct TableDate {
   // indiceParRang[r] : indice dans `champs` de la colonne de rang r, ou -1 ; sert aux
   // instructions sans liste de colonnes, où les valeurs suivent l'ordre de la définition.
   std::vector<int> indiceParRang;
+  // Première colonne de chaque clé : une tête d'INSERT de milliers de colonnes se relie sans
+  // parcourir la table pour chacune.
+  std::unordered_map<std::string, int> indiceParCle;
 
   void EnregistrerChamp(int rang, std::string_view nom);
   // Première colonne date de même clé, ou -1.
@@ -45,7 +49,13 @@ struct TableDate {
 
 class Catalogue {
  public:
-  void Vider() { tables.clear(), nbChamps_ = 0, nbHorodatagesNonComptes_ = 0; }
+  void Vider() {
+    tables.clear();
+    parCle_.clear();
+    parCleCourte_.clear();
+    nbChamps_ = 0;
+    nbHorodatagesNonComptes_ = 0;
+  }
   // Enregistre une table à sa première colonne date ; les homonymes s'ajoutent aussi, mais la
   // recherche ne trouve que le premier.
   TableDate& EnregistrerTable(std::string_view nomTable);
@@ -99,6 +109,12 @@ class Catalogue {
   std::vector<TableDate> tables;
 
  private:
+  // Index des tables, pour que la recherche ne dépende pas du nombre de tables : la première
+  // table de chaque clé, et pour chaque dernière partie la première table qui la porte, ou
+  // `ambigue` quand des tables de noms entiers différents la partagent.
+  static constexpr std::size_t ambigue = ~std::size_t{0};
+  std::unordered_map<std::string, std::size_t> parCle_;
+  std::unordered_map<std::string, std::size_t> parCleCourte_;
   std::size_t nbChamps_ = 0;
   std::size_t nbHorodatagesNonComptes_ = 0;
 };

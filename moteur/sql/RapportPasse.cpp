@@ -1,6 +1,7 @@
 #include "moteur/sql/RapportPasse.h"
 
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -51,32 +52,20 @@ std::vector<std::string> RapportPasse::LignesParChamp(const std::vector<std::str
   std::vector<std::string> lignes;
   for (std::size_t k = 0; k < parChamp.size() && k < champs.size(); ++k)
     if (parChamp[k].choisi)
-      lignes.push_back(messages::TexteCompteChamp(champs[k], parChamp[k].nbDecalees, parChamp[k].nbNonConverties));
+      lignes.push_back(
+          messages::TexteCompteChamp(TexteAffichable(champs[k]), parChamp[k].nbDecalees, parChamp[k].nbNonConverties));
   return lignes;
-}
-
-std::string RapportPasse::TexteLisible(std::string_view valeur) {
-  // Un saut de ligne ou un CR de la valeur s'écrit \n ou \r : une ligne par valeur.
-  std::string texte;
-  texte.reserve(valeur.size());
-  for (char c : valeur) {
-    if (c == '\n')
-      texte += "\\n";
-    else if (c == '\r')
-      texte += "\\r";
-    else
-      texte += c;
-  }
-  return texte;
 }
 
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
     std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
-    if (v.champ < champs.size()) ligne += champs[v.champ];
+    // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
+    // un terminal.
+    if (v.champ < champs.size()) ligne += TexteAffichable(champs[v.champ]);
     ligne += '\t';
-    ligne += TexteLisible(v.texte);
+    ligne += TexteAffichable(v.texte);
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

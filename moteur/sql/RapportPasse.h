@@ -63,13 +63,12 @@ struct RapportPasse {
   enum class Alerte { aucune, datesInvalides, formatDouteux };
   Alerte alerte() const;
 
-  // « Table.colonne : N dates décalées, M valeurs non converties », un par champ choisi.
+  // « Table.colonne : N dates décalées, M valeurs non converties », un par champ choisi. Noms et
+  // valeurs en texte affichable (TexteAffichable).
   std::vector<std::string> LignesParChamp(const std::vector<std::string>& champs) const;
   // « ligne N<TAB>Table.colonne<TAB>VALEUR », au plus 20, puis « … et K autres valeurs non
   // converties » quand il y en a davantage. `champs` : les entrées de la liste des champs.
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;
-  // La valeur telle que le compte rendu l'écrit : sur une seule ligne.
-  static std::string TexteLisible(std::string_view valeur);
 };
 
 }  // namespace morvelle

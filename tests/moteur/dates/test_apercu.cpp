@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "moteur/dates/Calendrier.h"
+#include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/dates/ExtremesSemaine.h"
 
 namespace morvelle {
@@ -64,7 +65,7 @@ TEST(Apercu, LesQuatorzeExtremesDonnentLIntervalleExactDesDatesDecalees) {
     for (const auto& c : cas) {
       SCOPED_TRACE(c.nom);
       std::vector<Jours> decalees;
-      for (Jours d : dates) decalees.push_back(*DecalerDate(d, c.reglages));
+      for (Jours d : dates) decalees.push_back(*DateDecalee(c.reglages, d));
       const ExtremesSemaine::Decale apercu = extremes.Decaler(c.reglages);
       ASSERT_FALSE(apercu.horsCalendrier);
       ASSERT_TRUE(apercu.intervalle.has_value());
@@ -125,7 +126,7 @@ TEST(Apercu, DecalageJusquaUneDate) {
     EXPECT_EQ(r.unite, Unite::parJour);
     EXPECT_EQ(r.negatif, c.negatif);
     EXPECT_EQ(r.nombre, c.nombre);
-    const Jours arrivee = *DecalerDate(c.plusRecente, r);
+    const Jours arrivee = *DateDecalee(r, c.plusRecente);
     if (!c.semaines) {
       EXPECT_EQ(arrivee, c.cible);
     } else {
