@@ -74,7 +74,7 @@ class TFPrinc : public QMainWindow {
   bool FiltrerDepotNombre(QDropEvent& depot);
   bool ScriptDeposable(const QMimeData& donnees) const;
 
-  // Ce que la fenêtre montre d'elle-même et du moteur, pris avant chaque gestionnaire : un
+  // Ce que la fenêtre montre d'elle-même et le script lu, pris avant chaque gestionnaire : un
   // abandon, un échec ou un arrêt l'y ramènent.
   struct Instantane {
     struct Champ {
