@@ -1,6 +1,7 @@
 #include "cli/SelectionChamps.h"
 
 #include "cli/OptionsCommande.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 #include "moteur/texte/TexteAffichable.h"
 

@@ -1,26 +1,10 @@
 #include "moteur/sql/Catalogue.h"
 
+#include "moteur/sql/LexeurNoms.h"
+#include "moteur/sql/Selection.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
-
-std::string CleCourte(std::string_view nom) {
-  std::size_t debut = 0;
-  char fermeture = 0;
-  for (std::size_t i = 0; i < nom.size(); ++i) {
-    const char c = nom[i];
-    if (fermeture != 0) {
-      if (c == fermeture) fermeture = 0;
-    } else if (c == '"' || c == '`') {
-      fermeture = c;
-    } else if (c == '[') {
-      fermeture = ']';
-    } else if (c == '.') {
-      debut = i + 1;
-    }
-  }
-  return CleNom(nom.substr(debut));
-}
 
 void TableDate::EnregistrerChamp(int rang, std::string_view nom) {
   ChampDate champ;
@@ -77,6 +61,52 @@ std::vector<std::string> Catalogue::EntreesChamps() const {
   for (const TableDate& table : tables)
     for (const ChampDate& champ : table.champs) entrees.push_back(Entree(table, champ));
   return entrees;
+}
+
+void Catalogue::Choisir(const Selection& selection) {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.champChoisi = selection.Contient(champ.entree, Entree(table, champ));
+}
+
+void Catalogue::OublierDates() {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.releve = ExtremesSemaine{};
+}
+
+std::vector<std::optional<Intervalle>> Catalogue::Intervalles() const {
+  std::vector<std::optional<Intervalle>> intervalles;
+  intervalles.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) intervalles.push_back(champ.releve.intervalle());
+  return intervalles;
+}
+
+std::vector<Catalogue::Apercu> Catalogue::Apercevoir(const Selection& selection, const ReglagesDates& dates) const {
+  std::vector<Apercu> apercu;
+  apercu.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      Apercu a;
+      a.avant = champ.releve.intervalle();
+      a.choisi = selection.Contient(champ.entree, Entree(table, champ));
+      if (a.choisi)
+        a.apres = champ.releve.Decaler(dates);
+      else
+        a.apres.intervalle = a.avant;
+      apercu.push_back(std::move(a));
+    }
+  return apercu;
+}
+
+std::optional<Jours> Catalogue::PlusRecente(const Selection& selection) const {
+  std::optional<Jours> plus;
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      if (!selection.Contient(champ.entree, Entree(table, champ))) continue;
+      const std::optional<Jours> d = champ.releve.plusRecente();
+      if (d && (!plus || *d > *plus)) plus = d;
+    }
+  return plus;
 }
 
 }  // namespace morvelle

@@ -9,8 +9,8 @@
 #include "moteur/dates/HeureDuJour.h"
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/LexeurCommentaireVersion.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/sql/RapportPasse.h"
-#include "moteur/texte/Messages.h"
 #include "moteur/texte/TamponSortie.h"
 #include "moteur/texte/Texte.h"
 
@@ -26,8 +26,6 @@ using Methode = TablesPartitionnees::Methode;
 
 // Au-delà, la sortie n'est plus retenue pour une définition : la mémoire reste bornée.
 constexpr std::uint64_t retenueMax = std::uint64_t{16} << 20;
-// Au-delà, le texte d'une valeur est coupé dans le compte rendu.
-constexpr std::size_t longueurRapportMax = 1024;
 // TO_DAYS('1970-01-01') : MySQL compte les jours depuis l'an 0.
 constexpr std::int64_t joursAvant1970 = 719528;
 
@@ -797,33 +795,26 @@ void Partitions::VerifierRangee(int table, int champ, std::string_view date, std
     SignalerHors(table, champ, ligne, valeur);
 }
 
-ValeurNonConvertie* Partitions::Noter(long ligne) {
-  ValeurNonConvertie* v = rapport_.Noter();
-  if (v == nullptr) return nullptr;
-  v->ligne = ligne;
+void Partitions::Noter(int table, int champ, long ligne, std::string_view texte, Raison raison) {
+  const std::size_t avant = rapport_.nonConverties.size();
+  rapport_.NoterNonConvertie(
+      catalogue_.tables[static_cast<std::size_t>(table)].champs[static_cast<std::size_t>(champ)].entree, ligne, texte,
+      raison);
+  if (rapport_.nonConverties.size() == avant) return;
   // Une rangée vérifiée au rattachement de sa table est signalée après des lignes plus loin :
   // la liste garde l'ordre des lignes.
   auto& liste = rapport_.nonConverties;
   const auto place = std::upper_bound(liste.begin(), liste.end() - 1, ligne,
                                       [](long l, const ValeurNonConvertie& x) { return l < x.ligne; });
   std::rotate(place, liste.end() - 1, liste.end());
-  return &*place;
 }
 
 void Partitions::SignalerNonDecalee(int table, int champ, long ligne) {
-  ValeurNonConvertie* v = Noter(ligne);
-  if (v == nullptr) return;
-  v->champ = catalogue_.tables[static_cast<std::size_t>(table)].champs[static_cast<std::size_t>(champ)].entree;
-  v->texte = messages::partitionNonDecalee;
+  Noter(table, champ, ligne, {}, Raison::partitionNonDecalee);
 }
 
 void Partitions::SignalerHors(int table, int champ, long ligne, std::string_view texte) {
-  ValeurNonConvertie* v = Noter(ligne);
-  if (v == nullptr) return;
-  v->champ = catalogue_.tables[static_cast<std::size_t>(table)].champs[static_cast<std::size_t>(champ)].entree;
-  v->texte = texte.substr(0, longueurRapportMax);
-  if (texte.size() > longueurRapportMax) v->texte += "\u2026";
-  v->raison = messages::horsDeSaPartition;
+  Noter(table, champ, ligne, texte, Raison::horsDeSaPartition);
 }
 
 }  // namespace morvelle

@@ -13,14 +13,13 @@
 
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/RapportPasse.h"
 #include "moteur/sql/TablesPartitionnees.h"
 
 namespace morvelle {
 
 class Catalogue;
 class TamponSortie;
-struct RapportPasse;
-struct ValeurNonConvertie;
 
 class Partitions {
  public:
@@ -122,7 +121,7 @@ class Partitions {
   void Retenir(std::uint64_t depuis);
   void Relacher();
 
-  ValeurNonConvertie* Noter(long ligne);
+  void Noter(int table, int champ, long ligne, std::string_view texte, Raison raison);
   void SignalerNonDecalee(int table, int champ, long ligne);
   void SignalerHors(int table, int champ, long ligne, std::string_view texte);
 

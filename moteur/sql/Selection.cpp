@@ -1,5 +1,6 @@
 #include "moteur/sql/Selection.h"
 
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
@@ -13,6 +14,17 @@ bool Selection::Contient(std::size_t indice, std::string_view entree) const {
   for (const std::string& nom : noms)
     if (CleNom(nom) == cle) return true;
   return false;
+}
+
+std::vector<std::string> Selection::NomsInconnus(const std::vector<std::string>& entrees) const {
+  std::vector<std::string> inconnus;
+  for (const std::string& nom : noms) {
+    const std::string cle = CleNom(nom);
+    bool trouve = false;
+    for (const std::string& entree : entrees) trouve = trouve || CleNom(entree) == cle;
+    if (!trouve) inconnus.push_back(nom);
+  }
+  return inconnus;
 }
 
 }  // namespace morvelle
