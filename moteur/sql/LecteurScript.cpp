@@ -467,13 +467,6 @@ void LecteurScript::EnregistrerColonne(int rang, std::string_view nom) {
 // Partitions : leurs bornes sont dans les définitions et dans ce qui les suit
 
 void LecteurScript::LirePartitions(const Jeton& j) {
-  if (!partitions_.enInstruction()) {
-    // Hors d'une définition, seul un CREATE ou un ALTER en commence une : les INSERT d'un export
-    // passent sans autre coût.
-    if (!lex_.EnMemoire(j.debut) || j.fin == j.debut) return;
-    const char c = Majuscule(lex_.Texte(j).front());
-    if (c != 'C' && c != 'A') return;
-  }
   const bool debut = etat_ == Etat::entre && j.type != TypeJeton::commentaire;
   // Un commentaire exécutable peut dépasser la longueur d'un jeton lisible : la sortie retenue
   // depuis la définition le garde en mémoire entier.
@@ -592,12 +585,15 @@ template <typename Lecteur>
   if (!r.plausible) rapport_.formatPlausible = false;
   if (r.etat == LectureDate::Etat::valide) {
     if (param_.relever) champ.Relever(r.jours);
-    if (param_.ecrire) rapport_.dateValideVue = true;
+    if (param_.ecrire) {
+      rapport_.dateValideVue = true;
+      // Une table partitionnée : la rangée décalée doit rester dans sa partition.
+      if (partitions_.actives()) [[unlikely]]
+        partitions_.VerifierRangee(table_, c, valeur, r.jours, r.change ? lecteur.Lire(nouveau_).jours : r.jours,
+                                   ligne);
+    }
     if (r.change) rapport_.NoterDecalee(champ.entree);
     if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(nouveau_).jours : r.jours);
-    if (partitions_.actives())
-      partitions_.VerifierRangee(table_, c, texte, valeur, r.jours, r.change ? lecteur.Lire(nouveau_).jours : r.jours,
-                                 ligne);
   } else if (r.etat == LectureDate::Etat::invalide) {
     Signaler(c, valeur, ligne,
              r.echec == LectureDate::Echec::horsCalendrier ? Raison::horsCalendrier

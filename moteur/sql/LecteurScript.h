@@ -129,8 +129,14 @@ class LecteurScript {
   // d'instruction peut en commencer une.
   void SuivrePartitions(const Jeton& j) {
     if (j.type == TypeJeton::finLigne) return;
-    if (!partitions_.enInstruction() && (etat_ != Etat::entre || j.type != TypeJeton::mot)) return;
+    if (!partitions_.enInstruction() && !DebutDeDefinition(j)) return;
     LirePartitions(j);
+  }
+  // Un mot en tête d'instruction qui peut être CREATE ou ALTER : les INSERT d'un export n'en sont pas.
+  bool DebutDeDefinition(const Jeton& j) const {
+    if (etat_ != Etat::entre || j.type != TypeJeton::mot || j.fin == j.debut || !lex_.EnMemoire(j.debut)) return false;
+    const char c = static_cast<char>(lex_.Texte(j).front() | 0x20);
+    return c == 'c' || c == 'a';
   }
   void LirePartitions(const Jeton& j);
   void CataloguerPartition(int mere);

@@ -557,7 +557,9 @@ void Partitions::FinirCle() {
 }
 
 void Partitions::DefinirMere() {
-  if (TableCourante() >= 0) tables_.DefinirMere(table_, methode_, cles_);
+  if (TableCourante() < 0) return;
+  tables_.DefinirMere(table_, methode_, cles_);
+  actives_ = ecrire_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -787,10 +789,9 @@ void Partitions::Relacher() {
 // ---------------------------------------------------------------------------------------------
 // Rangées
 
-void Partitions::VerifierRangee(int table, int champ, std::string_view date, std::string_view valeur, Jours lue,
-                                Jours ecrite, long ligne) {
+void Partitions::VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, Jours ecrite, long ligne) {
   if (!tables_.Concernee(table)) return;
-  const std::int64_t micro = MicrosecondesDuJour(date);
+  const std::int64_t micro = MicrosecondesDuJour(valeur);
   if (!tables_.Verifier(table, champ, MomentDe(lue, micro), MomentDe(ecrite, micro), ligne, valeur))
     SignalerHors(table, champ, ligne, valeur);
 }

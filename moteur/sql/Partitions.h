@@ -38,11 +38,10 @@ class Partitions {
   bool enInstruction() const { return etape_ != Etape::hors; }
 
   // Des rangées peuvent sortir de leur partition.
-  bool actives() const { return ecrire_ && tables_.actives(); }
-  // Une date valide d'une rangée de `table`, colonne `champ` : `date` la chaîne qui la porte,
-  // `valeur` la valeur entière telle que lue ; `lue` et `ecrite` : la date avant et après décalage.
-  void VerifierRangee(int table, int champ, std::string_view date, std::string_view valeur, Jours lue, Jours ecrite,
-                      long ligne);
+  bool actives() const { return actives_; }
+  // Une date valide d'une rangée de `table`, colonne `champ` : `valeur` telle que lue (son heure
+  // compte, gardée telle quelle) ; `lue` et `ecrite` : la date avant et après décalage.
+  void VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, Jours ecrite, long ligne);
 
  private:
   using Instant = TablesPartitionnees::Instant;
@@ -133,6 +132,7 @@ class Partitions {
   bool cataloguer_;
   bool ecrire_;
   TablesPartitionnees tables_;
+  bool actives_ = false;  // mise à jour, et une table mère connue
   std::string nouveau_;
 
   // Instruction en cours
