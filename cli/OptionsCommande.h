@@ -28,6 +28,7 @@ struct OptionsCommande {
   bool tous = false;
   ReglagesDates dates;
   std::optional<bool> progres;  // vide : selon que la sortie d'erreur est un terminal
+  unsigned fils = 0;            // -j : fils de travail, 0 pour le défaut (un par cœur, 8 au plus)
 };
 
 // Lève ErreurUsage. Avec --aide, le reste de la ligne n'est pas vérifié.

@@ -11,9 +11,11 @@
 #include "cli/ObservateurConsole.h"
 #include "cli/OptionsCommande.h"
 #include "cli/SelectionChamps.h"
+#include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Moteur.h"
+#include "moteur/passes/TraitementDossier.h"
 #include "moteur/texte/Messages.h"
 
 namespace morvelle {
@@ -32,6 +34,54 @@ void EcrireNonConverties(const RapportPasse& rapport, const std::vector<std::str
   for (const std::string& ligne : rapport.LignesNonConverties(champs)) EcrireErreur(ligne);
 }
 
+// Fin d'une mise à jour, comme la fenêtre : une seule alerte, la plus grave.
+int Conclure(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+  if (champs.empty()) {
+    EcrireErreur(messages::aucunChampDate);
+    return termine;
+  }
+  if (!rapport.datesValides) {
+    EcrireErreur(messages::datesInvalides);
+    EcrireNonConverties(rapport, champs);
+    return datesNonConverties;
+  }
+  if (!rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
+  return termine;
+}
+
+// Un dossier d'export : relevé de tous ses scripts, ou mise à jour vers un dossier.
+int ExecuterDossier(const OptionsCommande& options, ObservateurConsole& console) {
+  if (options.scriptInserts)
+    throw ErreurUsage("un dossier se lit seul, sans second script : « " + *options.scriptInserts + " »");
+  if (options.sortie && *options.sortie == "-")
+    throw ErreurUsage("la sortie d'un dossier est un dossier, pas la sortie standard");
+  ReglagesAnalyse analyse;
+  analyse.horodatages = options.horodatages;
+  const TraitementDossier dossier(options.scriptCreation, analyse, options.fils);
+  if (!options.sortie) {
+    const ResultatDossier r = dossier.Relever(options.dates, console);
+    console.TerminerProgres();
+    if (r.champs.empty()) {
+      EcrireErreur(messages::aucunChampDate);
+      return termine;
+    }
+    EcrireIntervalles(r.champs, r.intervalles, stdout);
+    if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
+    if (!r.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
+    return termine;
+  }
+  Selection selection;
+  selection.tous = options.tous;
+  selection.noms = options.champs;
+  const ResultatDossier r = dossier.MettreAJour(*options.sortie, selection, options.dates, console,
+                                                [&](const std::vector<std::string>& champs) {
+                                                  if (!champs.empty() && !options.tous)
+                                                    SelectionnerChamps(champs, options.champs);
+                                                });
+  console.TerminerProgres();
+  return Conclure(r.rapport, r.champs);
+}
+
 int Executer(int argc, const char* const* argv) {
   OptionsCommande options = LireOptions(argc, argv);
   if (options.aide) {
@@ -45,6 +95,7 @@ int Executer(int argc, const char* const* argv) {
   ObservateurConsole::InstallerSignaux();
   const bool progres = options.progres.value_or(isatty(fileno(stderr)) != 0);
   ObservateurConsole console(progres);
+  if (ContenuDossier::EstDossier(options.scriptCreation)) return ExecuterDossier(options, console);
   Moteur moteur;
   ReglagesAnalyse analyse;
   analyse.horodatages = options.horodatages;
@@ -84,18 +135,7 @@ int Executer(int argc, const char* const* argv) {
     }
   }
   console.TerminerProgres();
-  if (moteur.champs().empty()) {
-    EcrireErreur(messages::aucunChampDate);
-    return termine;
-  }
-  // Comme la fenêtre : une seule alerte, la plus grave.
-  if (!rapport.datesValides) {
-    EcrireErreur(messages::datesInvalides);
-    EcrireNonConverties(rapport, moteur.champs());
-    return datesNonConverties;
-  }
-  if (!rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
-  return termine;
+  return Conclure(rapport, moteur.champs());
 }
 
 }  // namespace

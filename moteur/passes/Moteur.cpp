@@ -11,27 +11,9 @@ namespace morvelle {
 
 namespace {
 
-std::vector<std::optional<Intervalle>> IntervallesDe(const Catalogue& catalogue) {
-  std::vector<std::optional<Intervalle>> intervalles;
-  for (const TableDate& table : catalogue.tables)
-    for (const ChampDate& champ : table.champs) {
-      if (champ.dateRelevee)
-        intervalles.push_back(Intervalle{VersJourCivil(champ.dateMin), VersJourCivil(champ.dateMax)});
-      else
-        intervalles.emplace_back();
-    }
-  return intervalles;
-}
-
 void EffacerIntervalles(Catalogue& catalogue) {
   for (TableDate& table : catalogue.tables)
     for (ChampDate& champ : table.champs) champ.dateRelevee = false;
-}
-
-void Choisir(Catalogue& catalogue, const Selection& selection) {
-  for (TableDate& table : catalogue.tables)
-    for (ChampDate& champ : table.champs)
-      champ.champChoisi = selection.Contient(champ.entree, Catalogue::Entree(table, champ));
 }
 
 // Une table nommée avant sa définition est-elle au catalogue complet ?
@@ -57,7 +39,7 @@ bool MemeFichier(const std::filesystem::path& a, const std::filesystem::path& b)
 void Moteur::Adopter(Catalogue&& catalogue) {
   catalogue_ = std::move(catalogue);
   champs_ = catalogue_.EntreesChamps();
-  intervalles_ = IntervallesDe(catalogue_);
+  intervalles_ = catalogue_.IntervallesChamps();
 }
 
 void Moteur::AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
@@ -93,7 +75,7 @@ void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDa
   ParametresLecture parametres;
   parametres.relever = true;
   Parcourir(source, nullptr, catalogue, parametres, dates, rapport, observateur);
-  intervalles_ = IntervallesDe(catalogue);
+  intervalles_ = catalogue.IntervallesChamps();
   catalogue_ = std::move(catalogue);
   rapport_ = rapport;
   intervallesPrets_ = true;
@@ -110,7 +92,7 @@ RapportPasse Moteur::MettreAJourVers(const std::filesystem::path& inserts, Sorti
                                      const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
   const std::filesystem::path& sortie = fSortie.cible();
   Catalogue catalogue = catalogue_;
-  Choisir(catalogue, selection);
+  catalogue.Choisir(selection);
   const bool surPlace = MemeFichier(inserts, sortie);
   if (surPlace)
     for (TableDate& table : catalogue.tables)
@@ -127,7 +109,7 @@ RapportPasse Moteur::MettreAJourVers(const std::filesystem::path& inserts, Sorti
   // aussi pour la mise à jour suivante.
   if (surPlace) {
     catalogue_ = std::move(catalogue);
-    intervalles_ = IntervallesDe(catalogue_);
+    intervalles_ = catalogue_.IntervallesChamps();
   } else {
     for (std::size_t t = 0; t < catalogue.tables.size(); ++t)
       for (std::size_t c = 0; c < catalogue.tables[t].champs.size(); ++c)

@@ -1,5 +1,6 @@
 #include "moteur/sql/Catalogue.h"
 
+#include "moteur/sql/Selection.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
@@ -59,6 +60,18 @@ void Catalogue::EnregistrerChamp(int rang, std::string_view nom) {
   table.champs.back().entree = nbChamps_++;
 }
 
+void Catalogue::Reprendre(const TableDate& table) {
+  EnregistrerTable(table.nomTable);
+  for (const ChampDate& champ : table.champs) {
+    EnregistrerChamp(champ.rangChamp, champ.nomChamp);
+    ChampDate& repris = tables.back().champs.back();
+    repris.champChoisi = champ.champChoisi;
+    repris.dateRelevee = champ.dateRelevee;
+    repris.dateMin = champ.dateMin;
+    repris.dateMax = champ.dateMax;
+  }
+}
+
 const TableDate* Catalogue::ChercherTable(std::string_view cle, std::string_view courte) const {
   if (const auto t = parCle_.find(std::string(cle)); t != parCle_.end()) return &tables[t->second];
   // Pas de nom entier identique : la dernière partie suffit quand elle ne désigne qu'un nom.
@@ -77,6 +90,24 @@ std::vector<std::string> Catalogue::EntreesChamps() const {
   for (const TableDate& table : tables)
     for (const ChampDate& champ : table.champs) entrees.push_back(Entree(table, champ));
   return entrees;
+}
+
+std::vector<std::optional<Intervalle>> Catalogue::IntervallesChamps() const {
+  std::vector<std::optional<Intervalle>> intervalles;
+  intervalles.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      if (champ.dateRelevee)
+        intervalles.push_back(Intervalle{VersJourCivil(champ.dateMin), VersJourCivil(champ.dateMax)});
+      else
+        intervalles.emplace_back();
+    }
+  return intervalles;
+}
+
+void Catalogue::Choisir(const Selection& selection) {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.champChoisi = selection.Contient(champ.entree, Entree(table, champ));
 }
 
 }  // namespace morvelle

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,8 @@
 #include "moteur/dates/Jours.h"
 
 namespace morvelle {
+
+struct Selection;
 
 struct ChampDate {
   std::string nomChamp;    // tel qu'écrit dans le script, rien de rogné
@@ -66,6 +69,9 @@ class Catalogue {
   TableDate& EnregistrerTable(std::string_view nomTable);
   // Ajoute une colonne date à la dernière table enregistrée et lui donne son entrée.
   void EnregistrerChamp(int rang, std::string_view nom);
+  // Reprend à la suite une table d'un autre catalogue : ses champs prennent les entrées suivantes
+  // et gardent leur relevé et leur choix.
+  void Reprendre(const TableDate& table);
 
   // Table nommée par `cle` (CleNom du nom lu, qualifié ou non), ou nullptr. Un nom qualifié
   // (« public.t ») et le même nom sans qualification désignent la même table quand une seule
@@ -83,6 +89,10 @@ class Catalogue {
   std::size_t nbLignesCh() const { return nbChamps_; }
   // « Table.colonne » de chaque entrée de la liste des champs, dans l'ordre du catalogue.
   std::vector<std::string> EntreesChamps() const;
+  // Intervalle relevé de chaque entrée, vide quand aucune date n'a été vue.
+  std::vector<std::optional<Intervalle>> IntervallesChamps() const;
+  // champChoisi de chaque champ selon la sélection.
+  void Choisir(const Selection& selection);
   static std::string Entree(const TableDate& table, const ChampDate& champ) {
     return table.nomTable + "." + champ.nomChamp;
   }

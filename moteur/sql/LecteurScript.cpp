@@ -589,7 +589,10 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
   LectureDate r;
   if (param_.ecrire) {
     r = convertisseur_.Decaler(texte, nouveau_);
-    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
+    if (r.change && sortie_ != nullptr) {
+      sortie_->Remplacer(debut, fin, nouveau_);
+      ++rapport_.nbValeursChangees;
+    }
   } else {
     r = convertisseur_.Lire(texte);
   }

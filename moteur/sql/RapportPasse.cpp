@@ -2,10 +2,22 @@
 
 namespace morvelle {
 
+void RapportPasse::Ajouter(const RapportPasse& suite) {
+  datesValides = datesValides && suite.datesValides;
+  formatPlausible = formatPlausible && suite.formatPlausible;
+  dateValideVue = dateValideVue || suite.dateValideVue;
+  for (const ValeurNonConvertie& v : suite.nonConverties) {
+    if (nonConverties.size() >= nbNonConvertiesGardees) break;
+    nonConverties.push_back(v);
+  }
+  nbNonConverties += suite.nbNonConverties;
+  nbValeursChangees += suite.nbValeursChangees;
+}
+
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
-    std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
+    std::string ligne = (v.fichier.empty() ? "" : v.fichier + ":") + "ligne " + std::to_string(v.ligne) + "\t";
     if (v.champ < champs.size()) ligne += champs[v.champ];
     // Un saut de ligne ou un CR de la valeur s'écrit \n ou \r : une ligne par valeur.
     ligne += '\t';

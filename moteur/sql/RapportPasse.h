@@ -12,6 +12,7 @@ struct ValeurNonConvertie {
   long ligne = 0;         // ligne de l'entrée où la valeur commence, à partir de 1
   std::size_t champ = 0;  // rang du champ dans la liste des champs
   std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
+  std::string fichier;    // nom du fichier de la valeur, dans un dossier ; vide pour un script seul
 };
 
 struct RapportPasse {
@@ -22,9 +23,17 @@ struct RapportPasse {
   bool dateValideVue = false;  // une date valide a été lue (la zone du nombre vide devient « 0 »)
   std::vector<ValeurNonConvertie> nonConverties;  // les premières, dans l'ordre de l'entrée
   std::uint64_t nbNonConverties = 0;
+  // Valeurs écrites autrement qu'elles n'étaient lues : aucune, la sortie d'un fichier d'un
+  // dossier est sa copie exacte.
+  std::uint64_t nbValeursChangees = 0;
 
-  // « ligne N<TAB>Table.colonne<TAB>VALEUR », au plus 20, puis « … et K autres valeurs non
-  // converties » quand il y en a davantage. `champs` : les entrées de la liste des champs.
+  // Le compte rendu d'une lecture de plus, venue après celles-ci (le fichier suivant d'un
+  // dossier) : les drapeaux s'ajoutent, ses valeurs non converties suivent les nôtres.
+  void Ajouter(const RapportPasse& suite);
+
+  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« fichier:ligne N… » dans un dossier), au plus 20,
+  // puis « … et K autres valeurs non converties » quand il y en a davantage. `champs` : les
+  // entrées de la liste des champs.
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;
 };
 
