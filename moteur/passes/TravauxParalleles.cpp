@@ -115,6 +115,8 @@ void TravauxParalleles::Mener(const std::vector<Travail>& travaux, const std::ve
   }
   for (std::thread& f : fils) f.join();
   annoncer();
+  // Un arrêt demandé pendant que les derniers travaux finissaient compte encore.
+  if (!arret.load() && observateur.Interrompre()) interrompu = true;
   for (const std::exception_ptr& e : erreurs) {
     if (!e) continue;
     try {

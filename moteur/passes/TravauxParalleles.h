@@ -21,7 +21,8 @@ class TravauxParalleles {
 
   // Mène les travaux sur au plus `nbFils` fils (0 : NbFilsDefaut()), les plus lourds (`poids`)
   // d'abord, et rend quand tous sont finis. L'observateur reçoit la somme des lignes et des
-  // octets de tous les travaux, sur `octetsTotal`, et il est interrogé toutes les 20 ms au plus.
+  // octets de tous les travaux, sur `octetsTotal`, et il est interrogé toutes les 20 ms au plus,
+  // et encore à la fin.
   // Un échec arrête les autres travaux : celui du premier travail en échec, dans l'ordre donné,
   // ressort. Un arrêt demandé lève Interruption.
   static void Mener(const std::vector<Travail>& travaux, const std::vector<std::uint64_t>& poids, unsigned nbFils,
