@@ -32,6 +32,7 @@ class DialogueFichierQt : public DialogueFichier {
   // Un nom relatif se lit depuis le dossier courant.
   void FixerNomFichier(const QString& nom) override;
   QString filtre() const override { return filtre_; }
+  void ChoisirDossier(bool dossier) override { dossier_ = dossier; }
 
   // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.
   std::unique_ptr<QFileDialog> Construire() const;
@@ -49,6 +50,7 @@ class DialogueFichierQt : public DialogueFichier {
   QString titre_;
   QString nom_;
   QString filtre_;
+  bool dossier_ = false;
 };
 
 }  // namespace morvelle

@@ -36,8 +36,10 @@
 #include "interface/ObservateurFenetre.h"
 #include "interface/StyleCases.h"
 #include "interface/TexteIntervalle.h"
+#include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
+#include "moteur/passes/TraitementDossier.h"
 #include "moteur/texte/Messages.h"
 
 namespace morvelle {
@@ -49,6 +51,8 @@ namespace {
 const char* const texteSelectionCrea = "Sélectionner le fichier contenant les 'Create'";
 const char* const texteSelectionInserts = "Sélectionner le script contenant les 'insert'";
 const char* const texteSaisieSortie = "Saisir le nom du script de sortie";
+const char* const texteChoixDossierSortie = "Choisir le dossier de sortie";
+const char* const texteDossierModifie = "Le dossier a changé depuis sa lecture : le relire";
 const char* const texteChoixChamps = "Sélectionnez un ou plusieurs champs";
 const char* const titreScriptCreation = "Sélectionner le script de création des tables";
 const char* const titreScriptInserts = "Sélectionner le script comportant les insertions";
@@ -368,7 +372,8 @@ void TFPrinc::btSelectCreaClick() {
 void TFPrinc::btFicSortieClick() {
   Executer([this](const Instantane&) {
     AfficherSaisieSortie();
-    svd->FixerTitre(Texte(texteSaisieSortie));
+    svd->FixerTitre(Texte(dossier_ ? texteChoixDossierSortie : texteSaisieSortie));
+    svd->ChoisirDossier(dossier_.has_value());
     svd->Executer();
     if (svd->nomFichier().isEmpty()) return;
     AfficherFichierSortie();
@@ -385,13 +390,25 @@ void TFPrinc::btMajDateClick() {
     const Selection selection = LireSelection();
     const std::filesystem::path inserts = CheminFichier(scriptInserts_);
     const std::filesystem::path sortie = CheminFichier(svd->nomFichier());
+    if (dossier_) {
+      // Les rangs des champs choisis sont ceux de la lecture du dossier : il doit être resté le même.
+      const ResultatDossier r = AppelerMoteur(QString(), [&](Observateur& observateur) {
+        return TraitementDossier(inserts, dossier_->analyse)
+            .MettreAJour(sortie, selection, dates, observateur, [this](const std::vector<std::string>& champs) {
+              if (champs != dossier_->champs) throw ErreurFichier(texteDossierModifie);
+            });
+      });
+      if (r.rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
+      AfficherFinTraitement(r.rapport, r.champs);
+      return;
+    }
     const RapportPasse rapport = AppelerMoteur(QString(), [&](Observateur& observateur) {
       return moteur_.MettreAJour(inserts, sortie, selection, dates, observateur);
     });
     if (rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
     // Réécrit sur place, le script lu a maintenant les dates écrites : ses intervalles aussi.
-    MontrerIntervalles();
-    AfficherFinTraitement(rapport);
+    MontrerIntervalles(moteur_.intervalles());
+    AfficherFinTraitement(rapport, moteur_.champs());
   });
 }
 
@@ -491,7 +508,7 @@ void TFPrinc::LireScript(const QString& creation) {
     AppelerMoteur(inserts,
                   [&](Observateur& observateur) { moteur_.ReleverDates(CheminFichier(inserts), dates, observateur); });
   }
-  MontrerIntervalles();
+  MontrerIntervalles(moteur_.intervalles());
   scriptCharge_ = creation;
   scriptInserts_ = inserts;
   AfficherFinAnalyseDates();
@@ -504,10 +521,39 @@ void TFPrinc::AbandonnerOuverture() {
   AfficherSelectionCrea();
 }
 
+void TFPrinc::LireDossier(const QString& dossier) {
+  AfficherSelectionCrea();
+  Dossier lu;
+  lu.analyse = LireReglagesAnalyse();
+  const ReglagesDates dates = LireReglagesDates();
+  FixerEtat(Texte(messages::analyseCreate));
+  ResultatDossier r = AppelerMoteur(dossier, [&](Observateur& observateur) {
+    return TraitementDossier(CheminFichier(dossier), lu.analyse).Relever(dates, observateur);
+  });
+  if (r.champs.empty()) {
+    FixerEtat(Texte(messages::aucunChampDate));
+    return;
+  }
+  std::vector<QString> entrees;
+  for (const std::string& entree : r.champs) entrees.push_back(DecoderOctets(entree));
+  RemplirChamps(entrees);
+  AfficherFinAnalyseScript();
+  MontrerIntervalles(r.intervalles);
+  lu.champs = std::move(r.champs);
+  dossier_ = std::move(lu);
+  scriptCharge_ = dossier;
+  scriptInserts_ = dossier;
+  AfficherFinAnalyseDates();
+}
+
 void TFPrinc::OuvrirScript(const QString& nom) {
   // Absolu dès maintenant : le dialogue le reprendra même si le dossier courant change.
   const QString chemin = QFileInfo(nom).absoluteFilePath();
   Executer([this, &chemin](const Instantane&) {
+    if (ContenuDossier::EstDossier(CheminFichier(chemin))) {
+      LireDossier(chemin);
+      return;
+    }
     opd->FixerNomFichier(chemin);
     LireScript(chemin);
   });
@@ -559,6 +605,7 @@ void TFPrinc::AfficherSelectionCrea() {
   FixerEtat(Texte(texteSelectionCrea));
   scriptCharge_.clear();
   scriptInserts_.clear();
+  dossier_.reset();
   FixerTitre();
   ViderChamps();
   RemplirIntervalles({});
@@ -589,12 +636,12 @@ void TFPrinc::AfficherFichierSortie() {
   gbDecale->show();
 }
 
-void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
+void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport, const std::vector<std::string>& champs) {
   FixerEtat(Texte(messages::finTraitement));
   if (!rapport.datesValides) {
     // Chaque ligne a ses octets du script : un nom ou une valeur en Latin-1 reste lisible.
     QStringList lignes;
-    for (const std::string& ligne : rapport.LignesNonConverties(moteur_.champs())) lignes << DecoderOctets(ligne);
+    for (const std::string& ligne : rapport.LignesNonConverties(champs)) lignes << DecoderOctets(ligne);
     BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::datesInvalides), this,
                           {QString(), lignes.join(QLatin1Char('\n'))});
   } else if (!rapport.formatPlausible) {
@@ -628,10 +675,9 @@ void TFPrinc::RemplirIntervalles(const QStringList& textes) {
   }
 }
 
-void TFPrinc::MontrerIntervalles() {
+void TFPrinc::MontrerIntervalles(const std::vector<std::optional<Intervalle>>& intervalles) {
   QStringList textes;
-  for (const std::optional<Intervalle>& intervalle : moteur_.intervalles())
-    textes << TexteIntervalle(intervalle, QLocale());
+  for (const std::optional<Intervalle>& intervalle : intervalles) textes << TexteIntervalle(intervalle, QLocale());
   RemplirIntervalles(textes);
 }
 
@@ -676,11 +722,13 @@ TFPrinc::Instantane TFPrinc::Photographier() const {
   instantane.scriptCharge = scriptCharge_;
   instantane.scriptInserts = scriptInserts_;
   instantane.moteur = moteur_;
+  instantane.dossier = dossier_;
   return instantane;
 }
 
 void TFPrinc::Restaurer(const Instantane& instantane) {
   moteur_ = instantane.moteur;
+  dossier_ = instantane.dossier;
   scriptCharge_ = instantane.scriptCharge;
   scriptInserts_ = instantane.scriptInserts;
   FixerTitre();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "interface/DialogueFichier.h"
@@ -40,7 +42,8 @@ class TFPrinc : public QMainWindow {
   ~TFPrinc() override;
 
   // Ce que fait « Sélectionner un script » quand ce nom est choisi (nom relatif lu depuis le
-  // dossier courant) ; sert au script donné au lancement du programme.
+  // dossier courant) ; sert au script donné au lancement du programme. Un dossier d'export est
+  // lu tout entier, et la mise à jour écrit alors un dossier.
   void OuvrirScript(const QString& nom);
 
   // Police des contrôles, à la place de « MS Sans Serif » ; rdPlus et rdMoins en 12 points.
@@ -71,6 +74,13 @@ class TFPrinc : public QMainWindow {
   bool FiltrerDepotNombre(QDropEvent& depot);
   bool ScriptDeposable(const QMimeData& donnees) const;
 
+  // Dossier d'export lu à la place d'un script : ses réglages de lecture et ses champs, que la
+  // mise à jour retrouve.
+  struct Dossier {
+    ReglagesAnalyse analyse;
+    std::vector<std::string> champs;
+  };
+
   // Ce que la fenêtre montre d'elle-même et du moteur, pris avant chaque gestionnaire : un
   // abandon, un échec ou un arrêt l'y ramènent.
   struct Instantane {
@@ -90,12 +100,14 @@ class TFPrinc : public QMainWindow {
     QString scriptCharge;
     QString scriptInserts;
     Moteur moteur;
+    std::optional<Dossier> dossier;
   };
   Instantane Photographier() const;
   void Restaurer(const Instantane& instantane);
 
   // Déroulement.
   void LireScript(const QString& creation);
+  void LireDossier(const QString& dossier);
   void AbandonnerOuverture();
   // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements.
   // Un échec s'affiche dans la boîte d'erreur, un arrêt dans la ligne d'état ; l'un et l'autre
@@ -115,7 +127,7 @@ class TFPrinc : public QMainWindow {
   void AfficherFinAnalyseDates();
   void AfficherSaisieSortie();
   void AfficherFichierSortie();
-  void AfficherFinTraitement(const RapportPasse& rapport);
+  void AfficherFinTraitement(const RapportPasse& rapport, const std::vector<std::string>& champs);
   void FixerEtat(const QString& texte);
   void FixerTitre();
 
@@ -123,7 +135,7 @@ class TFPrinc : public QMainWindow {
   void ViderChamps();
   void RemplirChamps(const std::vector<QString>& entrees);
   void RemplirIntervalles(const QStringList& textes);
-  void MontrerIntervalles();
+  void MontrerIntervalles(const std::vector<std::optional<Intervalle>>& intervalles);
   Selection LireSelection() const;
   ReglagesDates LireReglagesDates() const;
   ReglagesAnalyse LireReglagesAnalyse() const;
@@ -165,6 +177,7 @@ class TFPrinc : public QMainWindow {
   std::vector<QWidget*> ordreTabulation_;
 
   Moteur moteur_;
+  std::optional<Dossier> dossier_;
   // Nom du script choisi par « Sélectionner un script », une fois ses dates lues ; vide avant.
   QString scriptCharge_;
   // Script dont les INSERT ont été relevés, celui que la mise à jour recopie.

@@ -37,6 +37,7 @@ class DialogueFichierTest : public DialogueFichier {
   QString nomFichier() const override { return nom_; }
   void FixerNomFichier(const QString& nom) override { nom_ = nom; }
   QString filtre() const override { return {}; }
+  void ChoisirDossier(bool dossier) override { choixDossier = dossier; }
 
   std::size_t nbReponsesRestantes() const { return reponses_.size(); }
 
@@ -44,6 +45,7 @@ class DialogueFichierTest : public DialogueFichier {
   // Appelé à chaque dialogue, pendant qu'il est « ouvert » : l'état de la fenêtre à ce moment.
   std::function<void()> pendantDialogue;
   int nbInattendus = 0;
+  bool choixDossier = false;
 
  private:
   std::deque<std::optional<QString>> reponses_;
