@@ -6,6 +6,7 @@
 #include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/DossierNeuf.h"
 #include "moteur/fichiers/ErreurFichier.h"
+#include "moteur/fichiers/FormatCompression.h"
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
 #include "moteur/passes/Parcours.h"
@@ -17,6 +18,14 @@ namespace morvelle {
 namespace {
 
 enum class Passe { definitions, releve, miseAJour };
+
+// Travail d'un fichier pour l'ordre des fils : un fichier compressé se décompresse et se
+// recompresse, il coûte bien plus que sa taille sur le disque ne le dit.
+constexpr std::uint64_t facteurCompresse = 8;
+
+std::uint64_t Poids(const ContenuDossier::Fichier& fichier) {
+  return FormatSelonNom(fichier.nom) == FormatCompression::aucun ? fichier.taille : fichier.taille * facteurCompresse;
+}
 
 // Une lecture d'un script du dossier et ce qu'elle a appris.
 struct Lecture {
@@ -127,7 +136,7 @@ void Deroulement::Mener(const std::vector<std::size_t>& indices,
   for (std::size_t i : indices) {
     const ContenuDossier::Fichier& script = scripts_[i];
     travaux.push_back([&, i](Observateur& suivi) { nommer(script.nom, [&] { faire(i, suivi); }); });
-    poids.push_back(script.taille);
+    poids.push_back(Poids(script));
     total += script.taille;
   }
   if (avecAutres)
