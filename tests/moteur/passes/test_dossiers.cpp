@@ -310,6 +310,46 @@ TEST(Dossiers, CibleRemplaceeSeulementALaFin) {
   EXPECT_EQ(Contenu(e.tmp.racine()), autour);
 }
 
+// Les vrais exports de mydumper (en clair et -c) : le dossier entier donne ce que donne chacun de
+// ses scripts passé seul avec les définitions du dossier, et recopie ceux où rien ne change.
+TEST(Dossiers, ExportsMydumperCommeChaqueScriptSeul) {
+  for (const char* nom : {"mydumper", "mydumper-gz"}) {
+    SCOPED_TRACE(nom);
+    const fs::path dossier = fs::path(MORVELLE_DONNEES) / nom;
+    DossierTemporaire tmp;
+    const ContenuDossier contenu(dossier);
+    std::string definitions;
+    for (const auto& f : contenu.scripts())
+      if (f.definitions) definitions += Texte(contenu.Chemin(f));
+    const fs::path creation = tmp.Ecrire("definitions.sql", definitions);
+    Moteur moteur;
+    ObservateurTest obs;
+    moteur.AnalyserCreate(creation, {}, PlusUnMois(), obs, false);
+
+    Catalogue releve = moteur.catalogue();
+    std::map<std::string, std::string> attendus = Fichiers(dossier);
+    for (const auto& f : contenu.scripts()) {
+      SCOPED_TRACE(f.nom);
+      moteur.ReleverDates(contenu.Chemin(f), PlusUnMois(), obs);
+      for (std::size_t t = 0; t < releve.tables.size(); ++t)
+        for (std::size_t c = 0; c < releve.tables[t].champs.size(); ++c) {
+          const ChampDate& lu = moteur.catalogue().tables[t].champs[c];
+          if (!lu.dateRelevee) continue;
+          releve.tables[t].champs[c].Relever(lu.dateMin);
+          releve.tables[t].champs[c].Relever(lu.dateMax);
+        }
+      const fs::path seul = tmp.Chemin(f.nom);
+      if (moteur.MettreAJour(contenu.Chemin(f), seul, Tous(), PlusUnMois(), obs).nbValeursChangees > 0)
+        attendus[f.nom] = DossierTemporaire::Lire(seul);
+    }
+    const ResultatDossier r = TraitementDossier(dossier, {}).Relever(PlusUnMois(), obs);
+    EXPECT_EQ(r.champs, moteur.champs());
+    EXPECT_EQ(TextesIntervalles(r.intervalles), TextesIntervalles(releve));
+    TraitementDossier(dossier, {}).MettreAJour(tmp.Chemin("sortie"), Tous(), PlusUnMois(), obs);
+    EXPECT_EQ(Fichiers(tmp.Chemin("sortie")), attendus);
+  }
+}
+
 TEST(Dossiers, SansColonneDateRienNEstEcrit) {
   DossierTemporaire tmp;
   fs::create_directory(tmp.Chemin("export"));
