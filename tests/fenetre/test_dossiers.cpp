@@ -1,11 +1,7 @@
 // Un dossier d'export dans la fenêtre : déposé ou donné au lancement, il est lu tout entier ; le
 // dialogue de sortie demande alors un dossier, et la mise à jour écrit ce dossier.
-#include <QApplication>
 #include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 #include "BancFenetre.h"
 
@@ -37,14 +33,7 @@ class TestDossiers : public QObject {
     BancFenetre banc;
     QVERIFY(banc.exposee);
     const QString dossier = EcrireExport(banc);
-    QMimeData donnees;
-    donnees.setUrls({QUrl::fromLocalFile(dossier)});
-    const QPoint point = banc.fenetre->rect().center();
-    QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(banc.fenetre.get(), &entree);
-    QVERIFY(entree.isAccepted());
-    QDropEvent depot(QPointF(point), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(banc.fenetre.get(), &depot);
+    QVERIFY(banc.Deposer(dossier));
     QTRY_COMPARE(banc.Etat(), finAnalyseDates);
     QCOMPARE(banc.Entrees("lesCh"), QStringList{"`t`.`d`"});
     QCOMPARE(banc.Entrees("lesDt"), QStringList{"31/01/2004  -  15/03/2004"});
