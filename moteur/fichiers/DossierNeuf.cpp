@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr int nbEssaisNom = 100;
 // Le nom caché reprend le début de celui de la cible : il reste sous la limite de 255 octets.
 constexpr std::size_t longueurNomGardee = 64;
 constexpr std::size_t tailleCopie = std::size_t{1} << 20;
+// Entre deux morceaux, la copie peut s'arrêter : un gros fichier ne fait pas attendre un arrêt.
+constexpr std::size_t morceauCopie = std::size_t{8} << 20;
 
 bool MemeObjet(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -43,11 +46,14 @@ void Synchroniser(const std::filesystem::path& dossier) {
   close(fd);
 }
 
-// Copie du noyau quand il sait la faire, sinon par un tampon ; rend le nombre d'octets copiés.
-std::uint64_t CopierOctets(int de, int vers, const std::filesystem::path& source) {
+// Copie du noyau quand il sait la faire, sinon par un tampon ; rend le nombre d'octets copiés,
+// ou rien quand `arreter` l'a interrompue.
+std::optional<std::uint64_t> CopierOctets(int de, int vers, const std::filesystem::path& source,
+                                          const std::function<bool()>& arreter) {
   std::uint64_t copies = 0;
   for (;;) {
-    const ssize_t n = copy_file_range(de, nullptr, vers, nullptr, std::size_t{1} << 30, 0);
+    if (arreter && arreter()) return std::nullopt;
+    const ssize_t n = copy_file_range(de, nullptr, vers, nullptr, morceauCopie, 0);
     if (n == 0) return copies;
     if (n > 0) {
       copies += static_cast<std::uint64_t>(n);
@@ -58,7 +64,11 @@ std::uint64_t CopierOctets(int de, int vers, const std::filesystem::path& source
     throw ErreurFichier(errno, source);
   }
   std::vector<char> tampon(tailleCopie);
-  for (;;) {
+  for (std::size_t depuisQuestion = 0;; depuisQuestion += tampon.size()) {
+    if (depuisQuestion >= morceauCopie) {
+      if (arreter && arreter()) return std::nullopt;
+      depuisQuestion = 0;
+    }
     const ssize_t lus = read(de, tampon.data(), tampon.size());
     if (lus < 0) {
       if (errno == EINTR) continue;
@@ -122,7 +132,8 @@ void DossierNeuf::Creer(const std::filesystem::path& cible, const std::filesyste
   remplace_ = existe;
 }
 
-void DossierNeuf::Copier(const std::filesystem::path& source, const std::string& nom) const {
+bool DossierNeuf::Copier(const std::filesystem::path& source, const std::string& nom,
+                         const std::function<bool()>& arreter) const {
   const int de = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (de < 0) throw ErreurFichier(errno, source);
   struct Fermer {
@@ -134,9 +145,11 @@ void DossierNeuf::Copier(const std::filesystem::path& source, const std::string&
   FichierNeuf neuf;
   neuf.Creer(Chemin(nom), st.st_mode & 0777);
   // Un fichier qui change pendant la copie en donnerait une autre que lui.
-  if (CopierOctets(de, neuf.fd(), source) != static_cast<std::uint64_t>(st.st_size))
-    throw ErreurFichier(messages::scriptModifie);
+  const std::optional<std::uint64_t> copies = CopierOctets(de, neuf.fd(), source, arreter);
+  if (!copies) return false;
+  if (*copies != static_cast<std::uint64_t>(st.st_size)) throw ErreurFichier(messages::scriptModifie);
   neuf.Nommer();
+  return true;
 }
 
 void DossierNeuf::Nommer() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace morvelle {
@@ -24,8 +25,10 @@ class DossierNeuf {
   std::filesystem::path Chemin(const std::string& nom) const { return temporaire_ / nom; }
 
   // Copie octet pour octet de `source` sous `nom`, avec ses droits d'accès (umask appliqué).
-  // Lève ErreurFichier.
-  void Copier(const std::filesystem::path& source, const std::string& nom) const;
+  // `arreter`, interrogé entre deux morceaux de quelques mégaoctets, peut l'abandonner : faux est
+  // alors rendu et rien ne reste de la copie. Lève ErreurFichier.
+  bool Copier(const std::filesystem::path& source, const std::string& nom,
+              const std::function<bool()>& arreter = {}) const;
 
   // Met le dossier à la place de la cible, puis supprime l'ancien. Lève ErreurFichier ; rien ne
   // reste du dossier neuf après un échec.

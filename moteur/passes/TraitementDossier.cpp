@@ -9,6 +9,8 @@
 #include "moteur/fichiers/FormatCompression.h"
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
+#include "moteur/passes/Interruption.h"
+#include "moteur/passes/Observateur.h"
 #include "moteur/passes/Parcours.h"
 #include "moteur/passes/TravauxParalleles.h"
 #include "moteur/sql/Catalogue.h"
@@ -65,6 +67,9 @@ class Deroulement {
   void Relire(const std::vector<std::size_t>& indices);
   ResultatDossier Assembler();
 
+  void Copier(const std::filesystem::path& source, const std::string& nom, Observateur& suivi) const {
+    if (!neuf_->Copier(source, nom, [&] { return suivi.Interrompre(); })) throw Interruption();
+  }
   Lecture Lire(const ContenuDossier::Fichier& script, const Catalogue& depart, bool cataloguer,
                const Selection* choixEnRoute, Passe passe, Observateur& suivi) const;
   // Mène `faire(i)` pour chaque indice, sur les fils ; un échec nomme son fichier.
@@ -110,7 +115,7 @@ Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, const Catalogue
     // Rien n'a changé : le fichier reste octet pour octet ce qu'il était, fins de ligne comprises.
     if (lecture.rapport.nbValeursChangees == 0) {
       sortie.Abandonner();
-      neuf_->Copier(contenu_.Chemin(script), script.nom);
+      Copier(contenu_.Chemin(script), script.nom, suivi);
     } else {
       sortie.Valider();
     }
@@ -142,7 +147,7 @@ void Deroulement::Mener(const std::vector<std::size_t>& indices,
   if (avecAutres)
     for (const ContenuDossier::Fichier& autre : contenu_.autres()) {
       travaux.push_back(
-          [&](Observateur&) { nommer(autre.nom, [&] { neuf_->Copier(contenu_.Chemin(autre), autre.nom); }); });
+          [&](Observateur& suivi) { nommer(autre.nom, [&] { Copier(contenu_.Chemin(autre), autre.nom, suivi); }); });
       poids.push_back(autre.taille);
     }
   TravauxParalleles::Mener(travaux, poids, nbFils_, total, observateur_);
