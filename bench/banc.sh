@@ -19,7 +19,9 @@
 #   BANC_PARTIES      parties mesurées : « scripts » (chaque forme, compressés, instruction unique,
 #                     mémoire) et « dossier » (un export en plusieurs fichiers, mis à jour avec -j 1
 #                     puis avec le défaut) ; défaut « scripts dossier »
-#   BANC_EXPORT_FICHIERS  fichiers de données du dossier d'export (défaut 16 ; un sur quatre en .gz)
+#   BANC_EXPORT_FICHIERS  fichiers de données du dossier d'export (défaut 16)
+#   BANC_EXPORT_GZ        un fichier de données sur N compressé par gzip -1 (défaut 4 ; 1 : tous,
+#                         0 : aucun)
 #   BANC_EXPORT_TAILLE    taille de chacun (défaut 128M, 16M avec BANC_RAPIDE)
 #   BANC_DOSSIER      dossier des fichiers produits (défaut : dossier neuf sous ${TMPDIR:-/tmp})
 #   BANC_GARDER       1 : garde les scripts produits (dans BANC_DOSSIER, s'il est donné) et
@@ -54,6 +56,8 @@ else
 fi
 parties=${BANC_PARTIES:-scripts dossier}
 nbExport=${BANC_EXPORT_FICHIERS:-16}
+unSurGz=${BANC_EXPORT_GZ:-4}
+[[ $unSurGz =~ ^[0-9]+$ ]] || { echo "BANC_EXPORT_GZ : nombre attendu" >&2; exit 2; }
 [[ $nbExport =~ ^[1-9][0-9]*$ ]] || { echo "BANC_EXPORT_FICHIERS : nombre attendu" >&2; exit 2; }
 [ $# -gt 0 ] && tailles="$*"
 formes=${BANC_FORMES:-mysql rows multiline hostile}
@@ -342,8 +346,8 @@ echo "  tailles   : $tailles ; formes : $formes ; $repetitions passages ; dossie
 
 # Un export à la manière de mydumper, tiré d'un script mysql de gen-dump : les lignes qui ne
 # sont pas des INSERT (définitions, commentaires, verrous) dans banc-schema.sql, lu d'abord, les
-# INSERT répartis en NB fichiers de TAILLE octets environ (un sur quatre compressé par gzip -1),
-# et un fichier metadata.
+# INSERT répartis en NB fichiers de TAILLE octets environ (un sur BANC_EXPORT_GZ compressé par
+# gzip -1), et un fichier metadata.
 ProduireExport() { # DOSSIER NB TAILLE
   local cible=$1 nb=$2 octets
   octets=$(EnOctets "$3")
@@ -360,7 +364,7 @@ ProduireExport() { # DOSSIER NB TAILLE
     { print > (d "/banc-schema.sql") }'
   local f k=0
   for f in "$cible.partiel"/banc.donnees.*.sql; do
-    [ $((k % 4)) = 3 ] && gzip -1 "$f"
+    [ "$unSurGz" -gt 0 ] && [ $((k % unSurGz)) = $((unSurGz - 1)) ] && gzip -1 "$f"
     k=$((k + 1))
   done
   echo "Started dump at: $(date '+%Y-%m-%d %H:%M:%S')" > "$cible.partiel/metadata"
@@ -411,11 +415,14 @@ if [[ " $parties " == *" scripts "* ]]; then
 fi
 
 if [[ " $parties " == *" dossier "* ]]; then
-  export_=$scripts/export-$nbExport-$tailleExport
+  export_=$scripts/export-$nbExport-$tailleExport-gz$unSurGz
   ProduireExport "$export_" "$nbExport" "$tailleExport"
   # Débit sur le texte des fichiers, décompressé.
   octets=$(for f in "$export_"/*; do case $f in *.gz) gzip -dc "$f" ;; *) cat "$f" ;; esac; done | wc -c)
-  Mesurer "dossier $nbExport × $tailleExport" "$export_" "$octets" "$repetitions" cat-dossier maj-dossier-j1 maj-dossier
+  compresses="1 fichier sur $unSurGz en .gz"
+  [ "$unSurGz" = 0 ] && compresses="sans .gz"
+  [ "$unSurGz" = 1 ] && compresses="tous en .gz"
+  Mesurer "dossier $nbExport × $tailleExport, $compresses" "$export_" "$octets" "$repetitions" cat-dossier maj-dossier-j1 maj-dossier
   [ "$garder" = 1 ] || rm -rf "$export_"
 fi
 
