@@ -1,6 +1,7 @@
 #include "moteur/passes/TraitementDossier.h"
 
-#include <set>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "moteur/fichiers/ContenuDossier.h"
@@ -31,7 +32,7 @@ std::uint64_t Poids(const ContenuDossier::Fichier& fichier) {
 
 // Une lecture d'un script du dossier et ce qu'elle a appris.
 struct Lecture {
-  Catalogue catalogue;  // le catalogue de départ, et les tables que le script a définies ensuite
+  std::vector<TableDate> ajouts;  // tables que le script a définies, avec leur relevé
   RapportPasse rapport;
   std::vector<std::string> tablesInconnues;
   bool surCatalogueComplet = false;  // relue, le catalogue du dossier en main
@@ -40,10 +41,13 @@ struct Lecture {
 // Un relevé ou une mise à jour du dossier. Les scripts de définitions (-schema.sql) sont lus
 // d'abord ; puis chaque script l'est avec ces définitions, les siennes s'y ajoutant à mesure
 // qu'elles viennent, comme dans la lecture d'un script seul. Une lecture qui aurait pu voir
-// autrement le catalogue du dossier entier (une table nommée avant d'être connue, un nom que les
-// définitions d'un autre script rendent ambigu, un champ choisi par son rang parmi ceux qu'elle a
-// définis) est refaite sur ce catalogue : le résultat est celui de lectures qui auraient toutes eu
-// toutes les définitions en main.
+// autrement le catalogue du dossier entier (une table nommée avant d'être connue, un champ choisi
+// par son rang parmi ceux qu'elle a définis) est refaite sur ce catalogue ; quand des tables
+// définies hors des -schema.sql partagent leur nom (sans schéma) avec une autre, tout est relu
+// sur ce catalogue. Le résultat est celui de lectures qui auraient toutes eu toutes les
+// définitions en main.
+// Chaque fil garde son catalogue de travail d'un fichier à l'autre et y relève les dates : un
+// dossier de milliers de tables ne recopie pas le catalogue pour chacun de ses fichiers.
 class Deroulement {
  public:
   Deroulement(const ContenuDossier& contenu, const ReglagesAnalyse& analyse, unsigned nbFils, Passe passe,
@@ -63,6 +67,7 @@ class Deroulement {
  private:
   void LireDefinitions();
   void LireTout();
+  bool NomsPartages() const;
   bool Exacte(std::size_t i) const;
   void Relire(const std::vector<std::size_t>& indices);
   ResultatDossier Assembler();
@@ -70,14 +75,15 @@ class Deroulement {
   void Copier(const std::filesystem::path& source, const std::string& nom, Observateur& suivi) const {
     if (!neuf_->Copier(source, nom, [&] { return suivi.Interrompre(); })) throw Interruption();
   }
-  Lecture Lire(const ContenuDossier::Fichier& script, const Catalogue& depart, bool cataloguer,
-               const Selection* choixEnRoute, Passe passe, Observateur& suivi) const;
-  // Mène `faire(i)` pour chaque indice, sur les fils ; un échec nomme son fichier.
-  void Mener(const std::vector<std::size_t>& indices, const std::function<void(std::size_t, Observateur&)>& faire,
-             bool avecAutres = false);
-  // Table du catalogue du dossier où la table `t` de la lecture `i` a été reprise.
-  std::size_t TableDuDossier(std::size_t i, std::size_t t) const;
-  std::size_t NbAjouts(std::size_t i) const { return lectures_[i].catalogue.tables.size() - nbTablesBase_; }
+  // Lit le script sur le catalogue du fil, qui revient ensuite à `depart` (relevé gardé).
+  Lecture Lire(const ContenuDossier::Fichier& script, unsigned fil, bool cataloguer, const Selection* choixEnRoute,
+               Passe passe, Observateur& suivi);
+  // Mène `faire(i)` pour chaque indice, sur les fils, chacun avec un catalogue copié de `depart` ;
+  // un échec nomme son fichier.
+  void Mener(const std::vector<std::size_t>& indices, const Catalogue& depart,
+             const std::function<void(std::size_t, unsigned, Observateur&)>& faire, bool avecAutres = false);
+  // Relevé des fils reporté sur le catalogue du dossier, pour ses `nbTables` premières tables.
+  void ReporterReleves(std::size_t nbTables);
 
   const ContenuDossier& contenu_;
   const std::vector<ContenuDossier::Fichier>& scripts_;
@@ -92,14 +98,19 @@ class Deroulement {
   Catalogue base_;  // définitions des scripts -schema.sql
   std::size_t nbTablesBase_ = 0;
   std::vector<Lecture> lectures_;
-  Catalogue dossier_;                     // toutes les définitions, dans l'ordre des scripts
-  std::vector<std::size_t> debutAjouts_;  // première table de chaque lecture dans dossier_
+  Catalogue dossier_;                      // toutes les définitions, dans l'ordre des scripts
+  std::vector<std::size_t> debutAjouts_;   // première table de chaque lecture dans dossier_
+  std::vector<std::size_t> entreeAjouts_;  // et la première entrée de ses champs
+  const Catalogue* depart_ = nullptr;
+  std::vector<std::optional<Catalogue>> parFil_;
 };
 
-Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, const Catalogue& depart, bool cataloguer,
-                          const Selection* choixEnRoute, Passe passe, Observateur& suivi) const {
+Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, unsigned fil, bool cataloguer,
+                          const Selection* choixEnRoute, Passe passe, Observateur& suivi) {
+  std::optional<Catalogue>& catalogue = parFil_[fil];
+  if (!catalogue) catalogue = *depart_;
+  const std::size_t nbAvant = catalogue->tables.size();
   Lecture lecture;
-  lecture.catalogue = depart;
   SourceScript source(contenu_.Chemin(script));
   ParametresLecture parametres;
   parametres.cataloguer = cataloguer;
@@ -111,7 +122,7 @@ Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, const Catalogue
   if (passe == Passe::miseAJour) {
     SortieScript sortie(neuf_->Chemin(script.nom));
     sortie.Ouvrir();
-    r = Parcourir(source, &sortie, lecture.catalogue, parametres, dates_, lecture.rapport, suivi);
+    r = Parcourir(source, &sortie, *catalogue, parametres, dates_, lecture.rapport, suivi);
     // Rien n'a changé : le fichier reste octet pour octet ce qu'il était, fins de ligne comprises.
     if (lecture.rapport.nbValeursChangees == 0) {
       sortie.Abandonner();
@@ -120,14 +131,31 @@ Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, const Catalogue
       sortie.Valider();
     }
   } else {
-    r = Parcourir(source, nullptr, lecture.catalogue, parametres, dates_, lecture.rapport, suivi);
+    r = Parcourir(source, nullptr, *catalogue, parametres, dates_, lecture.rapport, suivi);
   }
   lecture.tablesInconnues = std::move(r.tablesInconnues);
+  if (catalogue->tables.size() > nbAvant) {
+    // Les tables du script partent avec sa lecture ; le fil revient au catalogue de départ avec
+    // ce qu'il a relevé jusque-là.
+    lecture.ajouts.assign(catalogue->tables.begin() + static_cast<std::ptrdiff_t>(nbAvant), catalogue->tables.end());
+    Catalogue remis = *depart_;
+    for (std::size_t t = 0; t < nbAvant; ++t)
+      for (std::size_t c = 0; c < remis.tables[t].champs.size(); ++c) {
+        const ChampDate& lu = catalogue->tables[t].champs[c];
+        ChampDate& champ = remis.tables[t].champs[c];
+        champ.dateRelevee = lu.dateRelevee;
+        champ.dateMin = lu.dateMin;
+        champ.dateMax = lu.dateMax;
+      }
+    catalogue = std::move(remis);
+  }
   return lecture;
 }
 
-void Deroulement::Mener(const std::vector<std::size_t>& indices,
-                        const std::function<void(std::size_t, Observateur&)>& faire, bool avecAutres) {
+void Deroulement::Mener(const std::vector<std::size_t>& indices, const Catalogue& depart,
+                        const std::function<void(std::size_t, unsigned, Observateur&)>& faire, bool avecAutres) {
+  depart_ = &depart;
+  parFil_.assign(TravauxParalleles::NbFils(nbFils_), std::nullopt);
   std::vector<TravauxParalleles::Travail> travaux;
   std::vector<std::uint64_t> poids;
   std::uint64_t total = 0;
@@ -140,17 +168,32 @@ void Deroulement::Mener(const std::vector<std::size_t>& indices,
   };
   for (std::size_t i : indices) {
     const ContenuDossier::Fichier& script = scripts_[i];
-    travaux.push_back([&, i](Observateur& suivi) { nommer(script.nom, [&] { faire(i, suivi); }); });
+    travaux.push_back([&, i](Observateur& suivi, unsigned fil) { nommer(script.nom, [&] { faire(i, fil, suivi); }); });
     poids.push_back(Poids(script));
     total += script.taille;
   }
   if (avecAutres)
     for (const ContenuDossier::Fichier& autre : contenu_.autres()) {
-      travaux.push_back(
-          [&](Observateur& suivi) { nommer(autre.nom, [&] { Copier(contenu_.Chemin(autre), autre.nom, suivi); }); });
+      travaux.push_back([&](Observateur& suivi, unsigned) {
+        nommer(autre.nom, [&] { Copier(contenu_.Chemin(autre), autre.nom, suivi); });
+      });
       poids.push_back(autre.taille);
     }
   TravauxParalleles::Mener(travaux, poids, nbFils_, total, observateur_);
+}
+
+void Deroulement::ReporterReleves(std::size_t nbTables) {
+  for (const std::optional<Catalogue>& catalogue : parFil_) {
+    if (!catalogue) continue;
+    for (std::size_t t = 0; t < nbTables; ++t)
+      for (std::size_t c = 0; c < dossier_.tables[t].champs.size(); ++c) {
+        const ChampDate& lu = catalogue->tables[t].champs[c];
+        if (!lu.dateRelevee) continue;
+        dossier_.tables[t].champs[c].Relever(lu.dateMin);
+        dossier_.tables[t].champs[c].Relever(lu.dateMax);
+      }
+  }
+  parFil_.clear();
 }
 
 void Deroulement::LireDefinitions() {
@@ -158,11 +201,12 @@ void Deroulement::LireDefinitions() {
   for (std::size_t i = 0; i < scripts_.size() && scripts_[i].definitions; ++i) indices.push_back(i);
   std::vector<Lecture> definitions(indices.size());
   const Catalogue vide;
-  Mener(indices, [&](std::size_t i, Observateur& suivi) {
-    definitions[i] = Lire(scripts_[i], vide, true, nullptr, Passe::definitions, suivi);
+  Mener(indices, vide, [&](std::size_t i, unsigned fil, Observateur& suivi) {
+    definitions[i] = Lire(scripts_[i], fil, true, nullptr, Passe::definitions, suivi);
   });
+  parFil_.clear();
   for (const Lecture& l : definitions)
-    for (const TableDate& table : l.catalogue.tables) base_.Reprendre(table);
+    for (const TableDate& table : l.ajouts) base_.Reprendre(table);
   nbTablesBase_ = base_.tables.size();
 }
 
@@ -176,25 +220,36 @@ void Deroulement::LireTout() {
   std::vector<std::size_t> indices(scripts_.size());
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i;
   Mener(
-      indices,
-      [&](std::size_t i, Observateur& suivi) {
+      indices, depart,
+      [&](std::size_t i, unsigned fil, Observateur& suivi) {
         // Les définitions d'un script -schema.sql sont déjà au catalogue.
-        lectures_[i] = Lire(scripts_[i], depart, !scripts_[i].definitions, &enRoute, passe_, suivi);
+        lectures_[i] = Lire(scripts_[i], fil, !scripts_[i].definitions, &enRoute, passe_, suivi);
       },
       passe_ == Passe::miseAJour);
 
   dossier_ = base_;
   debutAjouts_.assign(scripts_.size(), nbTablesBase_);
+  entreeAjouts_.assign(scripts_.size(), base_.nbLignesCh());
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     debutAjouts_[i] = dossier_.tables.size();
-    const std::vector<TableDate>& tables = lectures_[i].catalogue.tables;
-    for (std::size_t t = nbTablesBase_; t < tables.size(); ++t) dossier_.Reprendre(tables[t]);
+    entreeAjouts_[i] = dossier_.nbLignesCh();
+    for (const TableDate& table : lectures_[i].ajouts) dossier_.Reprendre(table);
   }
   for (TableDate& table : dossier_.tables)
-    for (ChampDate& champ : table.champs) {
-      champ.dateRelevee = false;
-      champ.champChoisi = false;
-    }
+    for (ChampDate& champ : table.champs) champ.champChoisi = false;
+  ReporterReleves(nbTablesBase_);
+}
+
+// Une table définie hors des -schema.sql dont la dernière partie du nom est aussi celle d'une
+// autre table : un même nom a pu désigner des tables différentes selon le fichier qui le lisait.
+bool Deroulement::NomsPartages() const {
+  std::unordered_map<std::string, bool> vues;  // dernière partie → portée par une table ajoutée
+  for (std::size_t t = 0; t < dossier_.tables.size(); ++t) {
+    const bool ajoutee = t >= nbTablesBase_;
+    const auto [vue, nouvelle] = vues.emplace(dossier_.tables[t].cleCourte, ajoutee);
+    if (!nouvelle && (ajoutee || vue->second)) return true;
+  }
+  return false;
 }
 
 bool Deroulement::Exacte(std::size_t i) const {
@@ -205,59 +260,36 @@ bool Deroulement::Exacte(std::size_t i) const {
   if (scripts_[i].definitions) return dossier_.tables.size() == nbTablesBase_;
   for (const std::string& nom : l.tablesInconnues)
     if (dossier_.ChercherNom(nom) != nullptr) return false;
-  std::set<std::string> courtes;
-  for (std::size_t t = 0; t < l.catalogue.tables.size(); ++t) {
-    const std::string& courte = l.catalogue.tables[t].cleCourte;
-    // Une table du script qui partage sa dernière partie avec une table déjà connue a pu changer
-    // en route ce que désignait un nom.
-    if (!courtes.insert(courte).second && t >= nbTablesBase_) return false;
-  }
-  for (const std::string& nom : l.tablesInconnues) courtes.insert(CleCourte(nom));
-  const std::size_t debut = debutAjouts_[i], fin = debut + NbAjouts(i);
-  for (std::size_t t = nbTablesBase_; t < dossier_.tables.size(); ++t)
-    if ((t < debut || t >= fin) && courtes.count(dossier_.tables[t].cleCourte) > 0) return false;
   if (passe_ == Passe::miseAJour)
-    for (std::size_t t = debut; t < fin; ++t)
+    for (std::size_t t = debutAjouts_[i]; t < debutAjouts_[i] + l.ajouts.size(); ++t)
       for (const ChampDate& champ : dossier_.tables[t].champs)
         if (champ.entree < selection_.parIndice.size() && selection_.parIndice[champ.entree]) return false;
   return true;
 }
 
+// Relues sur le catalogue du dossier : une valeur déjà relevée l'est de nouveau, sans rien changer
+// aux intervalles ; le compte rendu et la sortie de chaque fichier relu remplacent les premiers.
 void Deroulement::Relire(const std::vector<std::size_t>& indices) {
   Catalogue depart = dossier_;
+  for (TableDate& table : depart.tables)
+    for (ChampDate& champ : table.champs) champ.dateRelevee = false;
   if (passe_ == Passe::miseAJour) depart.Choisir(selection_);
-  Mener(indices, [&](std::size_t i, Observateur& suivi) {
-    lectures_[i] = Lire(scripts_[i], depart, false, nullptr, passe_, suivi);
+  Mener(indices, depart, [&](std::size_t i, unsigned fil, Observateur& suivi) {
+    lectures_[i] = Lire(scripts_[i], fil, false, nullptr, passe_, suivi);
     lectures_[i].surCatalogueComplet = true;
   });
-}
-
-std::size_t Deroulement::TableDuDossier(std::size_t i, std::size_t t) const {
-  if (lectures_[i].surCatalogueComplet || t < nbTablesBase_) return t;
-  return debutAjouts_[i] + (t - nbTablesBase_);
+  ReporterReleves(dossier_.tables.size());
 }
 
 ResultatDossier Deroulement::Assembler() {
   ResultatDossier resultat;
+  const std::size_t nbEntreesBase = base_.nbLignesCh();
   for (std::size_t i = 0; i < lectures_.size(); ++i) {
     const Lecture& l = lectures_[i];
-    std::vector<std::size_t> entrees(l.catalogue.nbLignesCh());
-    for (std::size_t t = 0; t < l.catalogue.tables.size(); ++t) {
-      const TableDate& table = l.catalogue.tables[t];
-      std::vector<ChampDate>& champs = dossier_.tables[TableDuDossier(i, t)].champs;
-      for (std::size_t c = 0; c < table.champs.size(); ++c) {
-        const ChampDate& champ = table.champs[c];
-        entrees[champ.entree] = champs[c].entree;
-        if (champ.dateRelevee) {
-          champs[c].Relever(champ.dateMin);
-          champs[c].Relever(champ.dateMax);
-        }
-      }
-    }
     RapportPasse rapport = l.rapport;
     for (ValeurNonConvertie& v : rapport.nonConverties) {
       v.fichier = scripts_[i].nom;
-      if (v.champ < entrees.size()) v.champ = entrees[v.champ];
+      if (!l.surCatalogueComplet && v.champ >= nbEntreesBase) v.champ = entreeAjouts_[i] + (v.champ - nbEntreesBase);
     }
     resultat.rapport.Ajouter(rapport);
     if (l.rapport.nbValeursChangees > 0) ++resultat.nbReecrits;
@@ -271,8 +303,14 @@ ResultatDossier Deroulement::Executer() {
   LireDefinitions();
   LireTout();
   std::vector<std::size_t> aRelire;
-  for (std::size_t i = 0; i < lectures_.size(); ++i)
-    if (!Exacte(i)) aRelire.push_back(i);
+  if (NomsPartages()) {
+    for (TableDate& table : dossier_.tables)
+      for (ChampDate& champ : table.champs) champ.dateRelevee = false;
+    for (std::size_t i = 0; i < lectures_.size(); ++i) aRelire.push_back(i);
+  } else {
+    for (std::size_t i = 0; i < lectures_.size(); ++i)
+      if (!Exacte(i)) aRelire.push_back(i);
+  }
   if (!aRelire.empty()) Relire(aRelire);
   return Assembler();
 }

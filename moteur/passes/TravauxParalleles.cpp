@@ -60,7 +60,7 @@ void TravauxParalleles::Mener(const std::vector<Travail>& travaux, const std::ve
   std::size_t prochain = 0;
   std::size_t nbFinis = 0;
 
-  auto boucle = [&] {
+  auto boucle = [&](unsigned fil) {
     for (;;) {
       std::size_t i = 0;
       {
@@ -69,7 +69,7 @@ void TravauxParalleles::Mener(const std::vector<Travail>& travaux, const std::ve
         i = ordre[prochain++];
       }
       try {
-        travaux[i](*suivis[i]);
+        travaux[i](*suivis[i], fil);
       } catch (...) {
         erreurs[i] = std::current_exception();
         arret.store(true);
@@ -80,7 +80,7 @@ void TravauxParalleles::Mener(const std::vector<Travail>& travaux, const std::ve
     }
   };
 
-  const std::size_t nbLances = std::min<std::size_t>(n, nbFils == 0 ? NbFilsDefaut() : nbFils);
+  const std::size_t nbLances = std::min<std::size_t>(n, NbFils(nbFils));
   std::vector<std::thread> fils;
   auto annoncer = [&] {
     long lignes = 0;
@@ -93,7 +93,7 @@ void TravauxParalleles::Mener(const std::vector<Travail>& travaux, const std::ve
   };
   bool interrompu = false;
   try {
-    for (std::size_t f = 0; f < nbLances; ++f) fils.emplace_back(boucle);
+    for (std::size_t f = 0; f < nbLances; ++f) fils.emplace_back(boucle, static_cast<unsigned>(f));
     std::unique_lock<std::mutex> garde(verrou);
     // Les travaux qui ne seront jamais pris (après un échec ou un arrêt) comptent pour finis.
     auto tousFinis = [&] { return nbFinis == n || (arret.load() && nbFinis + (n - prochain) == n); };

@@ -234,6 +234,23 @@ TEST(Dossiers, DefinitionsDansLesScriptsDeDonnees) {
   }
 }
 
+// Deux scripts définissent chacun une table du même nom dans un schéma différent : avec toutes les
+// définitions en main, « t » seul ne désigne plus aucune des deux.
+TEST(Dossiers, NomRenduAmbiguParUnAutreScript) {
+  DossierTemporaire tmp;
+  const fs::path dossier = tmp.Chemin("export");
+  fs::create_directory(dossier);
+  tmp.Ecrire("export/a.sql", "CREATE TABLE s1.t (d DATE);\nINSERT INTO t VALUES ('2001-01-01');\n");
+  tmp.Ecrire("export/b.sql", "CREATE TABLE s2.t (d DATE);\nINSERT INTO s2.t VALUES ('2002-02-02');\n");
+  for (unsigned fils : {1u, 2u}) {
+    SCOPED_TRACE("fils " + std::to_string(fils));
+    ObservateurTest obs;
+    const ResultatDossier r = TraitementDossier(dossier, {}, fils).Relever(PlusUnMois(), obs);
+    EXPECT_EQ(r.champs, (std::vector<std::string>{"s1.t.d", "s2.t.d"}));
+    EXPECT_EQ(TextesIntervalles(r.intervalles), (std::vector<std::string>{"-", "2002-02-02 2002-02-02"}));
+  }
+}
+
 TEST(Dossiers, SortieRefuseeSurLeDossierLuDedansOuAutour) {
   Export e;
   fs::create_directory_symlink(e.dossier, e.tmp.Chemin("lien"));
