@@ -169,6 +169,7 @@ declare -A libelle=(
   [gzip]="gzip -dc IN > OUT" [gzip-plancher]="gzip -dc IN | plancher"
   [zstd]="zstd -dc IN > OUT" [zstd-plancher]="zstd -dc IN | plancher"
   [releve]="relevé (IN > liste)" [maj]="mise à jour (-o OUT)"
+  [remplacement]="remplacement (-o EXISTANT)"
   [cat-dossier]="cat IN/* > OUT" [maj-dossier-j1]="mise à jour -j 1" [maj-dossier]="mise à jour (défaut)"
 )
 
@@ -184,13 +185,15 @@ Passer() { # COMMANDE ENTREE
       argv=(bash -c 'set -o pipefail; "$1" -dcq "$2" | "$3" - "$4"' banc
             "${commande%-plancher}" "$entree" "$plancher" "$sortie") ;;
     releve) argv=("$cli" "$entree"); versSortie=$liste ;;
-    maj) argv=("$cli" --tous --decalage +1m -o "$sortie" "$entree") ;;
+    maj | remplacement) argv=("$cli" --tous --decalage +1m -o "$sortie" "$entree") ;;
     cat-dossier) argv=(bash -c 'cat "$1"/* > "$2"' banc "$entree" "$sortie") ;;
     maj-dossier-j1) argv=("$cli" --tous --decalage +1m -j 1 -o "$sortieDossier" "$entree") ;;
     maj-dossier) argv=("$cli" --tous --decalage +1m -o "$sortieDossier" "$entree") ;;
   esac
-  # Chaque passe écrit un fichier neuf, sans écritures en retard d'une passe précédente.
+  # Chaque passe écrit un fichier neuf, sans écritures en retard d'une passe précédente ; le
+  # remplacement, lui, remplace une cible existante (mise sur le disque avant le rename).
   rm -rf "$sortie" "$liste" "$sortieDossier"
+  [ "$commande" = remplacement ] && echo ancien > "$sortie"
   sync
   "$chrono" "$travail/temps" /usr/bin/time -f %M -o "$travail/memoire" "${argv[@]}" \
     >"$versSortie" 2>"$travail/erreurs" || true
@@ -199,7 +202,7 @@ Passer() { # COMMANDE ENTREE
 }
 
 CodeAdmis() { # COMMANDE CODE ; la mise à jour rend 3 quand des dates n'étaient pas des dates
-  [ "$2" = 0 ] || { [[ $1 == maj* ]] && [ "$2" = 3 ]; }
+  [ "$2" = 0 ] || { [[ $1 == maj* || $1 == remplacement ]] && [ "$2" = 3 ]; }
 }
 
 Mediane() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END {
@@ -380,7 +383,7 @@ if [[ " $parties " == *" scripts "* ]]; then
       fichier=$scripts/$forme-$taille.sql
       Produire "$fichier" "$generateur" --shape "$forme" --size "$taille" -
       octets=$(stat -c %s "$fichier")
-      Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj
+      Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj remplacement
       if [ "$forme" = mysql ] && [ "$taille" = "$premiereTaille" ]; then
         # Références des scripts compressés : ce que donne le même script en clair.
         Passer releve "$fichier"
@@ -398,7 +401,7 @@ if [[ " $parties " == *" scripts "* ]]; then
   fichier=$scripts/une-instruction-$uneLigne.sql
   Produire "$fichier" UneInstruction "$uneLigne"
   Mesurer "une instruction $uneLigne" "$fichier" "$(stat -c %s "$fichier")" "$repetitions" \
-    cat plancher releve maj
+    cat plancher releve maj remplacement
   Effacer "$fichier"
 
   if [ "$avecMemoire" = 1 ]; then

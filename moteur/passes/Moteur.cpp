@@ -65,6 +65,7 @@ void Moteur::AnalyserCreate(const std::filesystem::path& creation, const Reglage
   rapport_ = rapport;
   insertTrouve_ = r.insertTrouve;
   intervallesPrets_ = relever && r.insertTrouve;
+  creation_ = creation;
 }
 
 void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates, Observateur& observateur) {
@@ -85,6 +86,7 @@ RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std
                                  const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(inserts, creation_);
   return MettreAJourVers(inserts, fSortie, selection, dates, observateur);
 }
 
@@ -125,6 +127,7 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
                                              const std::function<void(const std::vector<std::string>&)>& verifier) {
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(script);
   if (!fSortie.Abandonnable() && Relisible(script)) {
     // Une sortie écrite en place (sortie standard, tube, périphérique) ne se reprend pas : le
     // script se lit deux fois, les définitions d'abord, pour n'y écrire qu'une fois.
@@ -150,6 +153,7 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
     if (champs_.empty()) return rapport_ = RapportPasse{};
     SortieScript neuve(sortie);
     neuve.Ouvrir();
+    neuve.VerifierDistincte(script);
     return MettreAJourVers(script, neuve, selection, dates, observateur);
   }
   const std::vector<std::string> champs = catalogue.EntreesChamps();

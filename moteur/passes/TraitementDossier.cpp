@@ -163,7 +163,7 @@ void Deroulement::Mener(const std::vector<std::size_t>& indices, const Catalogue
     try {
       action();
     } catch (const ErreurFichier& e) {
-      throw ErreurFichier(nom + " : " + e.message());
+      throw ErreurFichier(nom + " : " + e.message(), e.numero());
     }
   };
   for (std::size_t i : indices) {

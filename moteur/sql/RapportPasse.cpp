@@ -1,5 +1,7 @@
 #include "moteur/sql/RapportPasse.h"
 
+#include "moteur/texte/TexteAffichable.h"
+
 namespace morvelle {
 
 void RapportPasse::Ajouter(const RapportPasse& suite) {
@@ -17,18 +19,13 @@ void RapportPasse::Ajouter(const RapportPasse& suite) {
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
-    std::string ligne = (v.fichier.empty() ? "" : v.fichier + ":") + "ligne " + std::to_string(v.ligne) + "\t";
-    if (v.champ < champs.size()) ligne += champs[v.champ];
-    // Un saut de ligne ou un CR de la valeur s'écrit \n ou \r : une ligne par valeur.
+    std::string ligne =
+        (v.fichier.empty() ? "" : TexteAffichable(v.fichier) + ":") + "ligne " + std::to_string(v.ligne) + "\t";
+    // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
+    // un terminal.
+    if (v.champ < champs.size()) ligne += TexteAffichable(champs[v.champ]);
     ligne += '\t';
-    for (char c : v.texte) {
-      if (c == '\n')
-        ligne += "\\n";
-      else if (c == '\r')
-        ligne += "\\r";
-      else
-        ligne += c;
-    }
+    ligne += TexteAffichable(v.texte);
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
@@ -88,10 +90,24 @@ inline std::string DecompresserGzip(const std::string& octets) {
   return resultat == Z_STREAM_END ? texte : std::string();
 }
 
+// Un descripteur de plus ouvert pour l'outil (après l'entrée et les sorties standard, qu'il
+// peut remplacer) : `n` ouvert sur `chemin` avec les drapeaux d'open donnés.
+struct Redirection {
+  int n;
+  std::string chemin;
+  int drapeaux;
+};
+
 struct Lancement {
   std::string entree = "/dev/null";  // entrée standard
   // En root, l'outil tourne en « nobody » (65534) : un refus d'accès se voit aussi en root.
   bool sansPrivileges = false;
+  std::vector<Redirection> redirections = {};
+  // Taille des fichiers que l'outil écrit au plus (ulimit -f) : un outil qui lirait sa propre
+  // sortie s'arrête là.
+  rlim_t limiteFichiers = RLIM_INFINITY;
+  // Programme qui lance l'outil (strace…), avec ses options.
+  std::vector<std::string> enveloppe = {};
 };
 
 class LigneCommande : public ::testing::Test {
@@ -130,17 +146,37 @@ class LigneCommande : public ::testing::Test {
       dup2(in, 0);
       dup2(out, 1);
       dup2(err, 2);
+      for (const Redirection& r : l.redirections) {
+        const int fd = open(r.chemin.c_str(), r.drapeaux | O_CLOEXEC, 0644);
+        if (fd < 0 || dup2(fd, r.n) < 0) _exit(126);
+        close(fd);
+      }
+      const rlimit limite{l.limiteFichiers, l.limiteFichiers};
+      if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
       const uid_t personne = 65534;
       if (l.sansPrivileges && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setresgid(personne, personne, personne) != 0 ||
            setresuid(personne, personne, personne) != 0))
         _exit(125);
       if (chdir(dossier_.c_str()) != 0) _exit(126);
+      if (!l.enveloppe.empty()) {
+        // Sous ptrace (strace), LeakSanitizer ne peut pas travailler : la construction sous
+        // les sanitizers s'arrêterait là.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+      }
+      // « PID » dans un argument : le numéro de l'outil, que exec garde.
+      std::vector<std::string> mots = l.enveloppe;
+      mots.push_back(programme);
+      for (std::string a : args) {
+        if (const std::size_t p = a.find("PID"); p != std::string::npos) a.replace(p, 3, std::to_string(getpid()));
+        mots.push_back(std::move(a));
+      }
       std::vector<char*> argv;
-      argv.push_back(programme.data());
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      for (std::string& m : mots) argv.push_back(m.data());
       argv.push_back(nullptr);
-      execv(programme.c_str(), argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
     return pid;
@@ -180,6 +216,26 @@ class LigneCommande : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dossier_)) noms.push_back(e.path().filename().string());
     std::sort(noms.begin(), noms.end());
     return noms;
+  }
+
+  // Un gros script (64 Mio) : la passe dure assez pour qu'un geste du test tombe en plein milieu.
+  void EcrireGrosScript(const std::string& nom) const {
+    std::string bloc;
+    for (int k = 0; bloc.size() < (1 << 16); ++k)
+      bloc += "INSERT INTO T VALUES (" + std::to_string(k) +
+              ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
+    std::ofstream f(Chemin(nom), std::ios::binary);
+    f << "CREATE TABLE T (id INTEGER, a DATE, s TEXT, b DATETIME);\n";
+    for (std::size_t n = 0; n < (std::size_t{64} << 20); n += bloc.size()) f << bloc;
+  }
+
+  // Attend que l'outil lancé en `pid` ait commencé sa passe : sa première ligne d'avancement
+  // (--progres) vient après le premier bloc lu.
+  void AttendrePasse() const {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Lire(Chemin(".erreur")).find("Traitement ligne") == std::string::npos &&
+           std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   fs::path dossier_;

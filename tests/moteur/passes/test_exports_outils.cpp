@@ -89,7 +89,7 @@ const CasOutil exportsOutils[] = {
      "oracle-sqldeveloper-horodatages-plus1mois",
      true,
      {"\"SCOTT\".\"EMP\".\"HIREDATE\"", "\"SCOTT\".\"EMP\".\"DEPART\"", "\"SCOTT\".\"CONGE\".\"DEBUT\""},
-     {"1980-12-17 2004-01-31", "2004-01-31 2050-02-28", "2021-01-01 2049-01-31"}},
+     {"1980-12-17 2004-01-31", "1950-02-28 2015-06-05", "2021-01-01 2049-01-31"}},
     {"firebird-isql",
      "firebird-isql-plus1mois",
      false,
