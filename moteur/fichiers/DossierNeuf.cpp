@@ -38,12 +38,20 @@ std::filesystem::path NomCache(const std::filesystem::path& cible) {
   return cible.parent_path() / nom;
 }
 
-// Noms et contenus des fichiers écrits : sur le disque avant que le dossier ne prenne sa place.
-void Synchroniser(const std::filesystem::path& dossier) {
-  const int fd = open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void Synchroniser(const std::filesystem::path& chemin, int drapeaux) {
+  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC | drapeaux);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+// Comme pour un fichier : un dossier neuf ne va pas sur le disque avant d'être nommé, mais celui
+// qui remplace une cible y va, contenus et noms, pour qu'une coupure de courant laisse l'ancienne
+// cible ou la nouvelle entière.
+void SynchroniserContenu(const std::filesystem::path& dossier) {
+  std::error_code ec;
+  for (const auto& entree : std::filesystem::directory_iterator(dossier, ec)) Synchroniser(entree.path(), O_NOFOLLOW);
+  Synchroniser(dossier, O_DIRECTORY);
 }
 
 // Copie du noyau quand il sait la faire, sinon par un tampon ; rend le nombre d'octets copiés,
@@ -154,7 +162,7 @@ bool DossierNeuf::Copier(const std::filesystem::path& source, const std::string&
 
 void DossierNeuf::Nommer() {
   if (temporaire_.empty()) throw ErreurFichier(EBADF, cible_);
-  Synchroniser(temporaire_);
+  if (remplace_) SynchroniserContenu(temporaire_);
   std::filesystem::path ancien;
   struct stat st {};
   if (remplace_ && stat(cible_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -199,7 +207,7 @@ void DossierNeuf::Nommer() {
     }
   }
   temporaire_.clear();
-  Synchroniser(cible_.parent_path());
+  if (remplace_) Synchroniser(cible_.parent_path(), O_DIRECTORY);
   if (!ancien.empty()) {
     // La mise à jour a réussi : l'ancien contenu qui ne se laisserait pas supprimer n'y change rien.
     std::error_code ec;

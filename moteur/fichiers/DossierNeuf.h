@@ -30,8 +30,9 @@ class DossierNeuf {
   bool Copier(const std::filesystem::path& source, const std::string& nom,
               const std::function<bool()>& arreter = {}) const;
 
-  // Met le dossier à la place de la cible, puis supprime l'ancien. Lève ErreurFichier ; rien ne
-  // reste du dossier neuf après un échec.
+  // Met le dossier à la place de la cible, puis supprime l'ancien ; quand il remplace une cible,
+  // ses fichiers et lui sont d'abord mis sur le disque. Lève ErreurFichier ; rien ne reste du
+  // dossier neuf après un échec.
   void Nommer();
   void Supprimer() noexcept;
 
