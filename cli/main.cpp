@@ -10,13 +10,13 @@
 #include "cli/ListeIntervalles.h"
 #include "cli/ObservateurConsole.h"
 #include "cli/OptionsCommande.h"
-#include "cli/SelectionChamps.h"
 #include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Moteur.h"
 #include "moteur/passes/TraitementDossier.h"
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -29,28 +29,70 @@ void EcrireErreur(const std::string& texte) {
   std::fputc('\n', stderr);
 }
 
-// Une ligne par valeur restée telle quelle : où la trouver dans le script.
-void EcrireNonConverties(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+// Le compte rendu de fin, comme la boîte de la fenêtre : l'alerte, puis le détail par champ et
+// les valeurs restées telles quelles.
+int EcrireCompteRendu(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+  const RapportPasse::Alerte alerte = rapport.alerte();
+  if (alerte == RapportPasse::Alerte::aucune) return termine;
+  EcrireErreur(alerte == RapportPasse::Alerte::datesInvalides ? messages::datesInvalides : messages::formatDouteux);
+  if (rapport.nbHorsCalendrier > 0) EcrireErreur(messages::TexteHorsCalendrier(rapport.nbHorsCalendrier));
+  for (const std::string& ligne : rapport.LignesParChamp(champs)) EcrireErreur(ligne);
   for (const std::string& ligne : rapport.LignesNonConverties(champs)) EcrireErreur(ligne);
+  return alerte == RapportPasse::Alerte::datesInvalides ? datesNonConverties : termine;
 }
 
-// Fin d'une mise à jour, comme la fenêtre : une seule alerte, la plus grave.
-int Conclure(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+// Un nom de --champ qui ne désigne aucun champ du script est une faute de frappe.
+void VerifierNoms(const Selection& selection, const std::vector<std::string>& champs) {
+  const std::vector<std::string> inconnus = selection.NomsInconnus(champs);
+  if (champs.empty() || inconnus.empty()) return;
+  std::string message = "champ inconnu « " + inconnus.front() + " » ; champs du script :";
+  for (const std::string& entree : champs) message += "\n  " + TexteAffichable(entree);
+  throw ErreurUsage(message);
+}
+
+// --jusqua : le décalage en jours qui amène la plus récente date des champs choisis à la date
+// demandée, écrit comme --decalage l'écrirait.
+void ReglerJusqua(const ResultatAnalyse& analyse, const Selection& selection, Jours cible, ReglagesDates& dates) {
+  const std::optional<Jours> plusRecente = analyse.catalogue.PlusRecente(selection);
+  if (!plusRecente) throw ErreurUsage("--jusqua : aucune date relevée dans les champs choisis");
+  dates.AllerJusqua(*plusRecente, cible);
+  EcrireErreur("Décalage choisi : " + TexteDecalage(dates));
+}
+
+// Sans --sortie : la liste des intervalles, ou l'aperçu de la mise à jour.
+int EcrireReleve(const ResultatAnalyse& lu, const OptionsCommande& options, const Selection& selection,
+                 ReglagesDates& dates) {
+  const std::vector<std::string> champs = lu.champs();
   if (champs.empty()) {
     EcrireErreur(messages::aucunChampDate);
     return termine;
   }
-  if (!rapport.datesValides) {
-    EcrireErreur(messages::datesInvalides);
-    EcrireNonConverties(rapport, champs);
-    return datesNonConverties;
+  if (options.apercu) {
+    VerifierNoms(selection, champs);
+    if (options.jusqua) ReglerJusqua(lu, selection, *options.jusqua, dates);
+    EcrireApercu(champs, lu.catalogue.Apercevoir(selection, dates), stdout);
+  } else {
+    EcrireIntervalles(champs, lu.intervalles(), stdout);
   }
-  if (!rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
+  if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
+  if (!lu.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
   return termine;
 }
 
+int EcrireFinMiseAJour(const ResultatMiseAJour& maj, bool progres) {
+  const std::vector<std::string> champs = maj.analyse.champs();
+  if (champs.empty()) {
+    EcrireErreur(messages::aucunChampDate);
+    return termine;
+  }
+  // L'avancement montré, la ligne d'état se termine comme celle de la fenêtre.
+  if (progres) EcrireErreur(messages::TexteFinTraitement(maj.rapport.nbDecalees(), maj.rapport.nbChampsDecales()));
+  return EcrireCompteRendu(maj.rapport, champs);
+}
+
 // Un dossier d'export : relevé de tous ses scripts, ou mise à jour vers un dossier.
-int ExecuterDossier(const OptionsCommande& options, ObservateurConsole& console) {
+int ExecuterDossier(const OptionsCommande& options, const Selection& selection, ReglagesDates& dates,
+                    ObservateurConsole& console, bool progres) {
   if (options.scriptInserts)
     throw ErreurUsage("un dossier se lit seul, sans second script : « " + *options.scriptInserts + " »");
   if (options.sortie && *options.sortie == "-")
@@ -58,28 +100,20 @@ int ExecuterDossier(const OptionsCommande& options, ObservateurConsole& console)
   ReglagesAnalyse analyse;
   analyse.horodatages = options.horodatages;
   const TraitementDossier dossier(options.scriptCreation, analyse, options.fils);
-  if (!options.sortie) {
-    const ResultatDossier r = dossier.Relever(options.dates, console);
+  if (!options.sortie || options.jusqua) {
+    // --jusqua relève d'abord les dates, comme pour un script.
+    const ResultatAnalyse lu = dossier.Relever(dates, console);
     console.TerminerProgres();
-    if (r.champs.empty()) {
-      EcrireErreur(messages::aucunChampDate);
-      return termine;
-    }
-    EcrireIntervalles(r.champs, r.intervalles, stdout);
-    if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
-    if (!r.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
-    return termine;
+    if (!options.sortie) return EcrireReleve(lu, options, selection, dates);
+    if (lu.catalogue.nbLignesCh() == 0) return EcrireFinMiseAJour(ResultatMiseAJour{}, progres);
+    VerifierNoms(selection, lu.champs());
+    ReglerJusqua(lu, selection, *options.jusqua, dates);
   }
-  Selection selection;
-  selection.tous = options.tous;
-  selection.noms = options.champs;
-  const ResultatDossier r = dossier.MettreAJour(*options.sortie, selection, options.dates, console,
-                                                [&](const std::vector<std::string>& champs) {
-                                                  if (!champs.empty() && !options.tous)
-                                                    SelectionnerChamps(champs, options.champs);
-                                                });
+  const ResultatMiseAJour maj =
+      dossier.MettreAJour(*options.sortie, selection, dates, console,
+                          [&](const std::vector<std::string>& champs) { VerifierNoms(selection, champs); });
   console.TerminerProgres();
-  return Conclure(r.rapport, r.champs);
+  return EcrireFinMiseAJour(maj, progres);
 }
 
 int Executer(int argc, const char* const* argv) {
@@ -95,47 +129,50 @@ int Executer(int argc, const char* const* argv) {
   ObservateurConsole::InstallerSignaux();
   const bool progres = options.progres.value_or(isatty(fileno(stderr)) != 0);
   ObservateurConsole console(progres);
-  if (ContenuDossier::EstDossier(options.scriptCreation)) return ExecuterDossier(options, console);
-  Moteur moteur;
+  const Moteur moteur;
   ReglagesAnalyse analyse;
   analyse.horodatages = options.horodatages;
-
-  if (!options.sortie) {
-    moteur.AnalyserCreate(options.scriptCreation, analyse, options.dates, console);
-    if (moteur.champs().empty()) {
-      console.TerminerProgres();
-      EcrireErreur(messages::aucunChampDate);
-      return termine;
-    }
-    if (options.scriptInserts) moteur.ReleverDates(*options.scriptInserts, options.dates, console);
-    console.TerminerProgres();
-    EcrireIntervalles(moteur.champs(), moteur.intervalles(), stdout);
-    if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
-    if (!moteur.rapport().formatPlausible) EcrireErreur(messages::formatDouteux);
-    return termine;
-  }
-
+  ReglagesDates dates = options.dates;
   Selection selection;
   selection.tous = options.tous;
-  RapportPasse rapport;
-  if (!options.scriptInserts || *options.scriptInserts == options.scriptCreation) {
+  selection.noms = options.champs;
+  std::optional<std::filesystem::path> inserts;
+  if (options.scriptInserts) inserts = *options.scriptInserts;
+  const bool unScript = !inserts || *inserts == options.scriptCreation;
+  if (ContenuDossier::EstDossier(options.scriptCreation))
+    return ExecuterDossier(options, selection, dates, console, progres);
+
+  if (!options.sortie) {
+    const ResultatAnalyse lu = moteur.LireScripts(options.scriptCreation, inserts, {}, analyse, dates, console);
+    console.TerminerProgres();
+    return EcrireReleve(lu, options, selection, dates);
+  }
+
+  ResultatMiseAJour maj;
+  if (unScript && !options.jusqua) {
     // Un seul script : ses définitions et ses INSERT se lisent ensemble, en une lecture (un
     // tube ou l'entrée standard ne se lisent qu'une fois).
-    selection.noms = options.champs;
-    rapport = moteur.MettreAJourEnUneLecture(options.scriptCreation, *options.sortie, analyse, selection, options.dates,
-                                             console, [&](const std::vector<std::string>& champs) {
-                                               if (!champs.empty() && !options.tous)
-                                                 SelectionnerChamps(champs, options.champs);
-                                             });
+    maj = moteur.MettreAJourEnUneLecture(
+        options.scriptCreation, *options.sortie, analyse, selection, dates, console,
+        [&](const std::vector<std::string>& champs) { VerifierNoms(selection, champs); });
   } else {
-    moteur.AnalyserCreate(options.scriptCreation, analyse, options.dates, console, false);
-    if (!moteur.champs().empty()) {
-      if (!options.tous) selection.parIndice = SelectionnerChamps(moteur.champs(), options.champs);
-      rapport = moteur.MettreAJour(*options.scriptInserts, *options.sortie, selection, options.dates, console);
+    // --jusqua relève d'abord les dates, puis relit le script pour la mise à jour.
+    if (options.jusqua && !Moteur::Relisible(inserts.value_or(options.scriptCreation)))
+      throw ErreurUsage("--jusqua relit le script : un tube ou l'entrée standard ne se lisent qu'une fois");
+    const ResultatAnalyse lu =
+        moteur.LireScripts(options.scriptCreation, inserts, {}, analyse, dates, console, options.jusqua.has_value());
+    maj.analyse = lu;
+    if (lu.catalogue.nbLignesCh() > 0) {
+      VerifierNoms(selection, lu.champs());
+      if (options.jusqua) {
+        console.TerminerProgres();
+        ReglerJusqua(lu, selection, *options.jusqua, dates);
+      }
+      maj = moteur.MettreAJour(lu, *options.sortie, selection, dates, console);
     }
   }
   console.TerminerProgres();
-  return Conclure(rapport, moteur.champs());
+  return EcrireFinMiseAJour(maj, progres);
 }
 
 }  // namespace

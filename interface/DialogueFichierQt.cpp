@@ -44,8 +44,8 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   dialogue->setOption(QFileDialog::HideNameFilterDetails);
   dialogue->setOption(QFileDialog::DontConfirmOverwrite);
   // Un dossier se choisit parmi ceux qui existent ; le dialogue en crée un au besoin.
-  dialogue->setFileMode(dossier_ ? QFileDialog::Directory : QFileDialog::AnyFile);
-  if (dossier_) dialogue->setOption(QFileDialog::ShowDirsOnly);
+  dialogue->setFileMode(choixDossier_ ? QFileDialog::Directory : QFileDialog::AnyFile);
+  if (choixDossier_) dialogue->setOption(QFileDialog::ShowDirsOnly);
   dialogue->setAcceptMode(mode_ == Mode::ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
 
   QStringList filtresQt;
@@ -56,13 +56,16 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   }
   dialogue->setNameFilters(filtresQt);
   if (!filtreChoisi.isEmpty()) dialogue->selectNameFilter(filtreChoisi);
-  if (!suffixeDefaut_.isEmpty() && !dossier_) {
+  if (!suffixeDefaut_.isEmpty() && !choixDossier_) {
     dialogue->setDefaultSuffix(SuffixePour(dialogue->selectedNameFilter()));
     QFileDialog* qt = dialogue.get();
     QObject::connect(qt, &QFileDialog::filterSelected, qt,
                      [this, qt](const QString& filtre) { qt->setDefaultSuffix(SuffixePour(filtre)); });
   }
-  if (!nom_.isEmpty()) dialogue->selectFile(nom_);
+  if (!nom_.isEmpty())
+    dialogue->selectFile(nom_);
+  else if (!dossier_.isEmpty())
+    dialogue->setDirectory(dossier_);
 
   if (auto* zoneNom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) zoneNom->setFocus();
   return dialogue;

@@ -31,8 +31,9 @@ class DialogueFichierQt : public DialogueFichier {
   QString nomFichier() const override { return nom_; }
   // Un nom relatif se lit depuis le dossier courant.
   void FixerNomFichier(const QString& nom) override;
+  void FixerDossier(const QString& dossier) override { dossier_ = dossier; }
   QString filtre() const override { return filtre_; }
-  void ChoisirDossier(bool dossier) override { dossier_ = dossier; }
+  void ChoisirDossier(bool dossier) override { choixDossier_ = dossier; }
 
   // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.
   std::unique_ptr<QFileDialog> Construire() const;
@@ -49,8 +50,9 @@ class DialogueFichierQt : public DialogueFichier {
   QString suffixeDefaut_;
   QString titre_;
   QString nom_;
+  QString dossier_;
   QString filtre_;
-  bool dossier_ = false;
+  bool choixDossier_ = false;
 };
 
 }  // namespace morvelle

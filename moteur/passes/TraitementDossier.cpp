@@ -62,7 +62,7 @@ class Deroulement {
         observateur_(observateur),
         neuf_(neuf) {}
 
-  ResultatDossier Executer();
+  ResultatAnalyse Executer();
 
  private:
   void LireDefinitions();
@@ -70,7 +70,7 @@ class Deroulement {
   bool NomsPartages() const;
   bool Exacte(std::size_t i) const;
   void Relire(const std::vector<std::size_t>& indices);
-  ResultatDossier Assembler();
+  ResultatAnalyse Assembler();
 
   void Copier(const std::filesystem::path& source, const std::string& nom, Observateur& suivi) const {
     if (!neuf_->Copier(source, nom, [&] { return suivi.Interrompre(); })) throw Interruption();
@@ -124,7 +124,7 @@ Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, unsigned fil, b
     sortie.Ouvrir();
     r = Parcourir(source, &sortie, *catalogue, parametres, dates_, lecture.rapport, suivi);
     // Rien n'a changé : le fichier reste octet pour octet ce qu'il était, fins de ligne comprises.
-    if (lecture.rapport.nbValeursChangees == 0) {
+    if (lecture.rapport.nbDecalees() == 0) {
       sortie.Abandonner();
       Copier(contenu_.Chemin(script), script.nom, suivi);
     } else {
@@ -141,11 +141,7 @@ Lecture Deroulement::Lire(const ContenuDossier::Fichier& script, unsigned fil, b
     Catalogue remis = *depart_;
     for (std::size_t t = 0; t < nbAvant; ++t)
       for (std::size_t c = 0; c < remis.tables[t].champs.size(); ++c) {
-        const ChampDate& lu = catalogue->tables[t].champs[c];
-        ChampDate& champ = remis.tables[t].champs[c];
-        champ.dateRelevee = lu.dateRelevee;
-        champ.dateMin = lu.dateMin;
-        champ.dateMax = lu.dateMax;
+        remis.tables[t].champs[c].releve = catalogue->tables[t].champs[c].releve;
       }
     catalogue = std::move(remis);
   }
@@ -187,10 +183,7 @@ void Deroulement::ReporterReleves(std::size_t nbTables) {
     if (!catalogue) continue;
     for (std::size_t t = 0; t < nbTables; ++t)
       for (std::size_t c = 0; c < dossier_.tables[t].champs.size(); ++c) {
-        const ChampDate& lu = catalogue->tables[t].champs[c];
-        if (!lu.dateRelevee) continue;
-        dossier_.tables[t].champs[c].Relever(lu.dateMin);
-        dossier_.tables[t].champs[c].Relever(lu.dateMax);
+        dossier_.tables[t].champs[c].releve.Ajouter(catalogue->tables[t].champs[c].releve);
       }
   }
   parFil_.clear();
@@ -271,8 +264,7 @@ bool Deroulement::Exacte(std::size_t i) const {
 // aux intervalles ; le compte rendu et la sortie de chaque fichier relu remplacent les premiers.
 void Deroulement::Relire(const std::vector<std::size_t>& indices) {
   Catalogue depart = dossier_;
-  for (TableDate& table : depart.tables)
-    for (ChampDate& champ : table.champs) champ.dateRelevee = false;
+  depart.OublierDates();
   if (passe_ == Passe::miseAJour) depart.Choisir(selection_);
   Mener(indices, depart, [&](std::size_t i, unsigned fil, Observateur& suivi) {
     lectures_[i] = Lire(scripts_[i], fil, false, nullptr, passe_, suivi);
@@ -281,31 +273,42 @@ void Deroulement::Relire(const std::vector<std::size_t>& indices) {
   ReporterReleves(dossier_.tables.size());
 }
 
-ResultatDossier Deroulement::Assembler() {
-  ResultatDossier resultat;
+ResultatAnalyse Deroulement::Assembler() {
+  ResultatAnalyse resultat;
+  resultat.creation = resultat.inserts = contenu_.dossier();
   const std::size_t nbEntreesBase = base_.nbLignesCh();
   for (std::size_t i = 0; i < lectures_.size(); ++i) {
     const Lecture& l = lectures_[i];
+    // Champs au rang du dossier : ceux que la lecture a définis suivent ceux des -schema.sql.
+    auto auRang = [&](std::size_t k) {
+      return l.surCatalogueComplet || k < nbEntreesBase ? k : entreeAjouts_[i] + (k - nbEntreesBase);
+    };
     RapportPasse rapport = l.rapport;
     for (ValeurNonConvertie& v : rapport.nonConverties) {
       v.fichier = scripts_[i].nom;
-      if (!l.surCatalogueComplet && v.champ >= nbEntreesBase) v.champ = entreeAjouts_[i] + (v.champ - nbEntreesBase);
+      v.champ = auRang(v.champ);
     }
+    rapport.parChamp.clear();
+    for (std::size_t k = 0; k < l.rapport.parChamp.size(); ++k) rapport.Compte(auRang(k)) = l.rapport.parChamp[k];
     resultat.rapport.Ajouter(rapport);
-    if (l.rapport.nbValeursChangees > 0) ++resultat.nbReecrits;
   }
-  resultat.champs = dossier_.EntreesChamps();
-  if (passe_ == Passe::releve) resultat.intervalles = dossier_.IntervallesChamps();
+  if (passe_ == Passe::miseAJour) {
+    // Le compte rendu nomme chaque champ choisi, même sans date décalée.
+    dossier_.Choisir(selection_);
+    for (const TableDate& table : dossier_.tables)
+      for (const ChampDate& champ : table.champs) resultat.rapport.Compte(champ.entree).choisi = champ.champChoisi;
+  }
+  resultat.datesRelevees = passe_ == Passe::releve;
+  resultat.catalogue = std::move(dossier_);
   return resultat;
 }
 
-ResultatDossier Deroulement::Executer() {
+ResultatAnalyse Deroulement::Executer() {
   LireDefinitions();
   LireTout();
   std::vector<std::size_t> aRelire;
   if (NomsPartages()) {
-    for (TableDate& table : dossier_.tables)
-      for (ChampDate& champ : table.champs) champ.dateRelevee = false;
+    dossier_.OublierDates();
     for (std::size_t i = 0; i < lectures_.size(); ++i) aRelire.push_back(i);
   } else {
     for (std::size_t i = 0; i < lectures_.size(); ++i)
@@ -317,21 +320,25 @@ ResultatDossier Deroulement::Executer() {
 
 }  // namespace
 
-ResultatDossier TraitementDossier::Relever(const ReglagesDates& dates, Observateur& observateur) const {
+ResultatAnalyse TraitementDossier::Relever(const ReglagesDates& dates, Observateur& observateur) const {
   const ContenuDossier contenu(dossier_);
   return Deroulement(contenu, analyse_, nbFils_, Passe::releve, Selection{}, dates, observateur, nullptr).Executer();
 }
 
-ResultatDossier TraitementDossier::MettreAJour(
+ResultatMiseAJour TraitementDossier::MettreAJour(
     const std::filesystem::path& sortie, const Selection& selection, const ReglagesDates& dates,
     Observateur& observateur, const std::function<void(const std::vector<std::string>&)>& verifier) const {
   const ContenuDossier contenu(dossier_);
   DossierNeuf neuf;
   neuf.Creer(sortie, dossier_);
-  ResultatDossier resultat =
+  ResultatMiseAJour resultat;
+  resultat.analyse =
       Deroulement(contenu, analyse_, nbFils_, Passe::miseAJour, selection, dates, observateur, &neuf).Executer();
-  if (verifier) verifier(resultat.champs);
-  if (!resultat.champs.empty()) neuf.Nommer();
+  resultat.rapport = std::move(resultat.analyse.rapport);
+  resultat.analyse.rapport = RapportPasse{};
+  const std::vector<std::string> champs = resultat.analyse.champs();
+  if (verifier) verifier(champs);
+  if (!champs.empty()) neuf.Nommer();
   return resultat;
 }
 

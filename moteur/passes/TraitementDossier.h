@@ -13,22 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "moteur/dates/Jours.h"
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/passes/Moteur.h"
-#include "moteur/sql/RapportPasse.h"
+#include "moteur/passes/ResultatAnalyse.h"
 #include "moteur/sql/Selection.h"
 
 namespace morvelle {
 
 class Observateur;
-
-struct ResultatDossier {
-  std::vector<std::string> champs;                     // « Table.colonne », dans l'ordre des définitions du dossier
-  std::vector<std::optional<Intervalle>> intervalles;  // relevé : un par champ
-  RapportPasse rapport;                                // les valeurs non converties nomment leur fichier
-  std::size_t nbReecrits = 0;  // mise à jour : scripts où des valeurs ont changé ; le reste est copié
-};
 
 class TraitementDossier {
  public:
@@ -36,8 +28,10 @@ class TraitementDossier {
   TraitementDossier(std::filesystem::path dossier, const ReglagesAnalyse& analyse, unsigned nbFils = 0)
       : dossier_(std::move(dossier)), analyse_(analyse), nbFils_(nbFils) {}
 
-  // Champs du dossier et intervalle de chacun sur tous ses scripts.
-  ResultatDossier Relever(const ReglagesDates& dates, Observateur& observateur) const;
+  // Catalogue du dossier (ses champs dans l'ordre de ses définitions) et dates relevées dans tous
+  // ses scripts ; `creation` et `inserts` nomment le dossier. Les valeurs non converties du
+  // compte rendu nomment leur fichier.
+  ResultatAnalyse Relever(const ReglagesDates& dates, Observateur& observateur) const;
 
   // Écrit le dossier `sortie` : mêmes noms de fichiers ; un script où une valeur change est écrit
   // comme la mise à jour d'un script l'écrit (CR LF, compressé comme il l'était), tout autre
@@ -45,9 +39,9 @@ class TraitementDossier {
   // être ni le dossier lu, ni dedans, ni le contenir. `verifier` voit la liste des champs avant
   // qu'elle ne remplace la cible, et peut encore lever pour l'abandonner. Sans colonne date, rien
   // n'est écrit.
-  ResultatDossier MettreAJour(const std::filesystem::path& sortie, const Selection& selection,
-                              const ReglagesDates& dates, Observateur& observateur,
-                              const std::function<void(const std::vector<std::string>&)>& verifier = {}) const;
+  ResultatMiseAJour MettreAJour(const std::filesystem::path& sortie, const Selection& selection,
+                                const ReglagesDates& dates, Observateur& observateur,
+                                const std::function<void(const std::vector<std::string>&)>& verifier = {}) const;
 
  private:
   std::filesystem::path dossier_;

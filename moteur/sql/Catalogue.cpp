@@ -66,9 +66,7 @@ void Catalogue::Reprendre(const TableDate& table) {
     EnregistrerChamp(champ.rangChamp, champ.nomChamp);
     ChampDate& repris = tables.back().champs.back();
     repris.champChoisi = champ.champChoisi;
-    repris.dateRelevee = champ.dateRelevee;
-    repris.dateMin = champ.dateMin;
-    repris.dateMax = champ.dateMax;
+    repris.releve = champ.releve;
   }
 }
 
@@ -92,22 +90,50 @@ std::vector<std::string> Catalogue::EntreesChamps() const {
   return entrees;
 }
 
-std::vector<std::optional<Intervalle>> Catalogue::IntervallesChamps() const {
-  std::vector<std::optional<Intervalle>> intervalles;
-  intervalles.reserve(nbChamps_);
-  for (const TableDate& table : tables)
-    for (const ChampDate& champ : table.champs) {
-      if (champ.dateRelevee)
-        intervalles.push_back(Intervalle{VersJourCivil(champ.dateMin), VersJourCivil(champ.dateMax)});
-      else
-        intervalles.emplace_back();
-    }
-  return intervalles;
-}
-
 void Catalogue::Choisir(const Selection& selection) {
   for (TableDate& table : tables)
     for (ChampDate& champ : table.champs) champ.champChoisi = selection.Contient(champ.entree, Entree(table, champ));
+}
+
+void Catalogue::OublierDates() {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.releve = ExtremesSemaine{};
+}
+
+std::vector<std::optional<Intervalle>> Catalogue::Intervalles() const {
+  std::vector<std::optional<Intervalle>> intervalles;
+  intervalles.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) intervalles.push_back(champ.releve.intervalle());
+  return intervalles;
+}
+
+std::vector<Catalogue::Apercu> Catalogue::Apercevoir(const Selection& selection, const ReglagesDates& dates) const {
+  std::vector<Apercu> apercu;
+  apercu.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      Apercu a;
+      a.avant = champ.releve.intervalle();
+      a.choisi = selection.Contient(champ.entree, Entree(table, champ));
+      if (a.choisi)
+        a.apres = champ.releve.Decaler(dates);
+      else
+        a.apres.intervalle = a.avant;
+      apercu.push_back(std::move(a));
+    }
+  return apercu;
+}
+
+std::optional<Jours> Catalogue::PlusRecente(const Selection& selection) const {
+  std::optional<Jours> plus;
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      if (!selection.Contient(champ.entree, Entree(table, champ))) continue;
+      const std::optional<Jours> d = champ.releve.plusRecente();
+      if (d && (!plus || *d > *plus)) plus = d;
+    }
+  return plus;
 }
 
 }  // namespace morvelle

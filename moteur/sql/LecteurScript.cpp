@@ -15,7 +15,7 @@ namespace morvelle {
 namespace {
 
 // Au-delà, le texte d'une valeur non convertie est coupé dans le compte rendu.
-constexpr std::size_t longueurRapportMax = 1024;
+constexpr std::size_t longueurRapportMax = RapportPasse::longueurGardee;
 
 bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctuation && j.octet == c; }
 
@@ -454,7 +454,10 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         ++rang_;
         if (!element_.empty() && j.type == TypeJeton::mot) {
           const std::string_view type = Mot(j);
-          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP"))) EnregistrerColonne();
+          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
+            EnregistrerColonne();
+          else if (CommencePar(type, "TIMESTAMP"))
+            catalogue_.NoterHorodatageNonCompte();
         }
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
@@ -582,7 +585,8 @@ void LecteurScript::AbandonnerValeur() {
   champValeur_ = -1;
   const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
   const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
-  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours());
+  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours(),
+           Raison::pasUneDate);
   valeurEpinglee_ = false;
   if (sortie_ != nullptr) sortie_->Relacher();
   lex_.Liberer();
@@ -597,10 +601,7 @@ template <typename Lecteur>
   LectureDate r;
   if (param_.ecrire) {
     r = lecteur.Decaler(texte, nouveau_);
-    if (r.change && sortie_ != nullptr) {
-      sortie_->Remplacer(debut, fin, nouveau_);
-      ++rapport_.nbValeursChangees;
-    }
+    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
   } else {
     r = lecteur.Lire(texte);
   }
@@ -608,9 +609,13 @@ template <typename Lecteur>
   if (r.etat == LectureDate::Etat::valide) {
     if (param_.relever) champ.Relever(r.jours);
     if (param_.ecrire) rapport_.dateValideVue = true;
+    if (r.change) rapport_.NoterDecalee(champ.entree);
     if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(nouveau_).jours : r.jours);
   } else if (r.etat == LectureDate::Etat::invalide) {
-    Signaler(c, valeur, ligne);
+    Signaler(c, valeur, ligne,
+             r.echec == LectureDate::Echec::horsCalendrier ? Raison::horsCalendrier
+             : r.echec == LectureDate::Echec::dateInvalide ? Raison::dateInvalide
+                                                           : Raison::pasUneDate);
   }
 }
 
@@ -619,7 +624,7 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
   // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
   // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
   if (finsDeLigne && AFinDeLigne(texte)) {
-    Signaler(c, texte, ligne);
+    Signaler(c, texte, ligne, Raison::pasUneDate);
     return;
   }
   ConvertirPar(convertisseur_, c, debut, fin, texte, texte, ligne);
@@ -650,17 +655,9 @@ const ModeleDate& LecteurScript::Modele(std::string_view texte) {
   return *modele_;
 }
 
-void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
+void LecteurScript::Signaler(int c, std::string_view texte, long ligne, Raison raison) {
   const ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
-  rapport_.datesValides = false;
-  ++rapport_.nbNonConverties;
-  if (rapport_.nonConverties.size() >= RapportPasse::nbNonConvertiesGardees) return;
-  ValeurNonConvertie v;
-  v.ligne = ligne;
-  v.champ = champ.entree;
-  v.texte = texte.substr(0, longueurRapportMax);
-  if (texte.size() > longueurRapportMax) v.texte += "\u2026";
-  rapport_.nonConverties.push_back(std::move(v));
+  rapport_.NoterNonConvertie(champ.entree, ligne, texte, raison);
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
@@ -782,7 +779,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
           // Le champ entier est la valeur ; \N est NULL. Un CR dans le champ (le lexeur l'écarte
           // déjà de la sortie) est un défaut de la ligne : la valeur reste telle quelle.
           if (texte.find('\r') != std::string_view::npos)
-            Signaler(c, texte, j.ligne);
+            Signaler(c, texte, j.ligne, Raison::pasUneDate);
           else if (texte != "\\N")
             Convertir(c, j.debut, j.fin, j.ligne, false);  // champ sans CR ni LF
         }

@@ -15,12 +15,12 @@
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/EnveloppeDate.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/RapportPasse.h"
 
 namespace morvelle {
 
 class Lexeur;
 class TamponSortie;
-struct RapportPasse;
 struct Selection;
 
 struct ParametresLecture {
@@ -114,7 +114,7 @@ class LecteurScript {
   void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
                     std::string_view valeur, long ligne);
   const ModeleDate& Modele(std::string_view texte);
-  void Signaler(int c, std::string_view texte, long ligne);
+  void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne();
 
   Lexeur& lex_;

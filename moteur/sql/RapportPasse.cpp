@@ -1,8 +1,34 @@
 #include "moteur/sql/RapportPasse.h"
 
+#include "moteur/texte/Messages.h"
 #include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
+
+const char* TexteRaison(Raison raison) {
+  switch (raison) {
+    case Raison::pasUneDate:
+      return "pas une date";
+    case Raison::dateInvalide:
+      return "date invalide";
+    case Raison::horsCalendrier:
+      return "hors du calendrier après décalage";
+    case Raison::instructionNonLue:
+      return "instruction non lue";
+  }
+  return "";
+}
+
+void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison) {
+  datesValides = false;
+  ++nbNonConverties;
+  if (raison == Raison::horsCalendrier) ++nbHorsCalendrier;
+  Compte(champ).nbNonConverties++;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return;
+  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison, {}};
+  if (texte.size() > longueurGardee) v.texte += "\u2026";
+  nonConverties.push_back(std::move(v));
+}
 
 void RapportPasse::Ajouter(const RapportPasse& suite) {
   datesValides = datesValides && suite.datesValides;
@@ -13,7 +39,40 @@ void RapportPasse::Ajouter(const RapportPasse& suite) {
     nonConverties.push_back(v);
   }
   nbNonConverties += suite.nbNonConverties;
-  nbValeursChangees += suite.nbValeursChangees;
+  nbHorsCalendrier += suite.nbHorsCalendrier;
+  for (std::size_t k = 0; k < suite.parChamp.size(); ++k) {
+    CompteChamp& compte = Compte(k);
+    compte.choisi = compte.choisi || suite.parChamp[k].choisi;
+    compte.nbDecalees += suite.parChamp[k].nbDecalees;
+    compte.nbNonConverties += suite.parChamp[k].nbNonConverties;
+  }
+}
+
+std::uint64_t RapportPasse::nbDecalees() const {
+  std::uint64_t n = 0;
+  for (const CompteChamp& c : parChamp) n += c.nbDecalees;
+  return n;
+}
+
+std::size_t RapportPasse::nbChampsDecales() const {
+  std::size_t n = 0;
+  for (const CompteChamp& c : parChamp) n += c.nbDecalees > 0;
+  return n;
+}
+
+RapportPasse::Alerte RapportPasse::alerte() const {
+  if (!datesValides) return Alerte::datesInvalides;
+  if (!formatPlausible) return Alerte::formatDouteux;
+  return Alerte::aucune;
+}
+
+std::vector<std::string> RapportPasse::LignesParChamp(const std::vector<std::string>& champs) const {
+  std::vector<std::string> lignes;
+  for (std::size_t k = 0; k < parChamp.size() && k < champs.size(); ++k)
+    if (parChamp[k].choisi)
+      lignes.push_back(
+          messages::TexteCompteChamp(TexteAffichable(champs[k]), parChamp[k].nbDecalees, parChamp[k].nbNonConverties));
+  return lignes;
 }
 
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {

@@ -73,7 +73,8 @@ TEST_F(Dossier, MiseAJourVersUnDossier) {
     SCOPED_TRACE("-j " + j);
     const Resultat r = Lancer({"db", "--champ", "t.d", "--decalage", "+1m", "-j", j, "-o", "sortie"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.erreur, datesInvalides + "db.t.00001.sql.gz:ligne 3\t`t`.`d`\t\"2004-02-30\"\n");
+    EXPECT_EQ(r.erreur, datesInvalides + "`t`.`d` : 3 dates décalées, 1 valeur non convertie\n" +
+                            "db.t.00001.sql.gz:ligne 3\t`t`.`d`\t\"2004-02-30\"\n");
     EXPECT_EQ(Fichiers("sortie"), attendus);
   }
   // Ni fichier ni dossier temporaire laissé à côté.

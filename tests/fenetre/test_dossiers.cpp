@@ -11,7 +11,7 @@ using morvelle::test::BancFenetre;
 namespace {
 
 const QString finAnalyseDates = QString::fromUtf8("Fin d'analyse des dates");
-const QString finTraitement = QString::fromUtf8("Fin du traitement");
+const QString finTraitement = QString::fromUtf8("Fin du traitement : 2 dates décalées dans 1 champ");
 
 // Définitions à part, données en deux morceaux, un fichier qui n'a rien à changer.
 QString EcrireExport(const BancFenetre& banc) {
@@ -56,7 +56,8 @@ class TestDossiers : public QObject {
     QCOMPARE(BancFenetre::Lire(sortie + "/metadata"), QByteArray("Started dump\n"));
     // Le compte rendu nomme le fichier de la valeur.
     QCOMPARE(banc.boites.size(), 1);
-    QCOMPARE(banc.boites.first().details, QString::fromUtf8("db.t.00001.sql:ligne 3\t`t`.`d`\t\"x\""));
+    QCOMPARE(banc.boites.first().details, QString::fromUtf8("`t`.`d` : 2 dates décalées, 1 valeur non convertie\n"
+                                                            "db.t.00001.sql:ligne 3\t`t`.`d`\t\"x\""));
 
     // Un script ouvert ensuite remet le dialogue de sortie aux fichiers.
     banc.opd->Accepter(

@@ -131,10 +131,10 @@ TEST(Dossiers, ReleveDeTousLesScriptsUnChampUneFois) {
   for (unsigned fils : {1u, 0u, 3u}) {
     SCOPED_TRACE("fils " + std::to_string(fils));
     ObservateurDuFil obs;
-    const ResultatDossier r = TraitementDossier(e.dossier, {}, fils).Relever(PlusUnMois(), obs);
-    EXPECT_EQ(r.champs, (std::vector<std::string>{"`t`.`d`", "`t`.`s`", "`v`.`quand`"}));
+    const ResultatAnalyse r = TraitementDossier(e.dossier, {}, fils).Relever(PlusUnMois(), obs);
+    EXPECT_EQ(r.champs(), (std::vector<std::string>{"`t`.`d`", "`t`.`s`", "`v`.`quand`"}));
     // Guillemets doubles lus comme des chaînes ; le sous-dossier n'est pas lu.
-    EXPECT_EQ(TextesIntervalles(r.intervalles),
+    EXPECT_EQ(TextesIntervalles(r.intervalles()),
               (std::vector<std::string>{"2003-06-15 2004-02-29", "2004-02-15 2004-02-15", "2010-05-05 2010-05-05"}));
     EXPECT_FALSE(obs.autreFil);
     // Avancement cumulé : tous les octets des scripts, ceux lus deux fois (définitions) comptés
@@ -151,11 +151,12 @@ TEST(Dossiers, MiseAJourCommeCelleDeChaqueScriptAvecLesDefinitionsDuDossier) {
   Export e;
   const fs::path sortie = e.tmp.Chemin("sortie");
   ObservateurDuFil obs;
-  const ResultatDossier r = TraitementDossier(e.dossier, {}).MettreAJour(sortie, Noms({"t.d"}), PlusUnMois(), obs);
+  const ResultatMiseAJour r = TraitementDossier(e.dossier, {}).MettreAJour(sortie, Noms({"t.d"}), PlusUnMois(), obs);
   EXPECT_FALSE(obs.autreFil);
-  EXPECT_EQ(r.nbReecrits, 2u);
   EXPECT_FALSE(r.rapport.datesValides);
-  EXPECT_EQ(r.rapport.LignesNonConverties(r.champs),
+  EXPECT_EQ(r.rapport.LignesParChamp(r.analyse.champs()),
+            std::vector<std::string>{"`t`.`d` : 3 dates décalées, 1 valeur non convertie"});
+  EXPECT_EQ(r.rapport.LignesNonConverties(r.analyse.champs()),
             std::vector<std::string>{"db.t.00001.sql.gz:ligne 3\t`t`.`d`\t\"2004-13-01\""});
 
   // La référence : le script des définitions du dossier, puis chaque script mis à jour seul.
@@ -166,11 +167,11 @@ TEST(Dossiers, MiseAJourCommeCelleDeChaqueScriptAvecLesDefinitionsDuDossier) {
   std::map<std::string, std::string> attendus = Fichiers(e.dossier);
   attendus.erase("sous");
   for (const char* nom : {"db.t.00000.sql", "db.t.00001.sql.gz"}) {
-    Moteur moteur;
+    const Moteur moteur;
     ObservateurTest o;
-    moteur.AnalyserCreate(creation, {}, PlusUnMois(), o, false);
+    const ResultatAnalyse lu = moteur.LireScripts(creation, e.dossier / nom, {}, {}, PlusUnMois(), o, false);
     const fs::path seul = e.tmp.Chemin(std::string("seul-") + nom);
-    moteur.MettreAJour(e.dossier / nom, seul, Noms({"t.d"}), PlusUnMois(), o);
+    moteur.MettreAJour(lu, seul, Noms({"t.d"}), PlusUnMois(), o);
     attendus[nom] = DossierTemporaire::Lire(seul);
   }
   EXPECT_EQ(Fichiers(sortie), attendus);
@@ -190,8 +191,8 @@ TEST(Dossiers, UnFilOuPlusieursMemesResultats) {
     SCOPED_TRACE("fils " + std::to_string(fils));
     const fs::path sortie = e.tmp.Chemin("sortie-" + std::to_string(fils));
     ObservateurTest obs;
-    const ResultatDossier r = TraitementDossier(e.dossier, {}, fils).MettreAJour(sortie, Tous(), PlusUnMois(), obs);
-    const std::string rapport = test::Decrire(r.rapport, r.champs);
+    const ResultatMiseAJour r = TraitementDossier(e.dossier, {}, fils).MettreAJour(sortie, Tous(), PlusUnMois(), obs);
+    const std::string rapport = test::Decrire(r.rapport, r.analyse.champs());
     if (fils == 1) {
       reference = Fichiers(sortie);
       rapportReference = rapport;
@@ -218,13 +219,13 @@ TEST(Dossiers, DefinitionsDansLesScriptsDeDonnees) {
     SCOPED_TRACE("fils " + std::to_string(fils));
     const TraitementDossier traitement(dossier, {}, fils);
     ObservateurTest obs;
-    const ResultatDossier releve = traitement.Relever(PlusUnMois(), obs);
-    EXPECT_EQ(releve.champs, (std::vector<std::string>{"k.d", "a.d", "z.d"}));
-    EXPECT_EQ(TextesIntervalles(releve.intervalles),
+    const ResultatAnalyse releve = traitement.Relever(PlusUnMois(), obs);
+    EXPECT_EQ(releve.champs(), (std::vector<std::string>{"k.d", "a.d", "z.d"}));
+    EXPECT_EQ(TextesIntervalles(releve.intervalles()),
               (std::vector<std::string>{"2000-01-01 2000-01-01", "2002-02-02 2002-02-02", "2001-01-01 2003-03-03"}));
     const fs::path sortie = tmp.Chemin("sortie" + std::to_string(fils));
-    const ResultatDossier maj = traitement.MettreAJour(sortie, Indices(3, {2}), PlusUnMois(), obs);
-    EXPECT_EQ(maj.champs, releve.champs);
+    const ResultatMiseAJour maj = traitement.MettreAJour(sortie, Indices(3, {2}), PlusUnMois(), obs);
+    EXPECT_EQ(maj.analyse.champs(), releve.champs());
     EXPECT_EQ(DossierTemporaire::Lire(sortie / "a.sql"),
               "INSERT INTO z VALUES ('2001-02-01');\r\nCREATE TABLE a (d DATE);\r\nINSERT INTO a VALUES "
               "('2002-02-02');\r\n");
@@ -245,9 +246,9 @@ TEST(Dossiers, NomRenduAmbiguParUnAutreScript) {
   for (unsigned fils : {1u, 2u}) {
     SCOPED_TRACE("fils " + std::to_string(fils));
     ObservateurTest obs;
-    const ResultatDossier r = TraitementDossier(dossier, {}, fils).Relever(PlusUnMois(), obs);
-    EXPECT_EQ(r.champs, (std::vector<std::string>{"s1.t.d", "s2.t.d"}));
-    EXPECT_EQ(TextesIntervalles(r.intervalles), (std::vector<std::string>{"-", "2002-02-02 2002-02-02"}));
+    const ResultatAnalyse r = TraitementDossier(dossier, {}, fils).Relever(PlusUnMois(), obs);
+    EXPECT_EQ(r.champs(), (std::vector<std::string>{"s1.t.d", "s2.t.d"}));
+    EXPECT_EQ(TextesIntervalles(r.intervalles()), (std::vector<std::string>{"-", "2002-02-02 2002-02-02"}));
   }
 }
 
@@ -339,29 +340,25 @@ TEST(Dossiers, ExportsMydumperCommeChaqueScriptSeul) {
     for (const auto& f : contenu.scripts())
       if (f.definitions) definitions += Texte(contenu.Chemin(f));
     const fs::path creation = tmp.Ecrire("definitions.sql", definitions);
-    Moteur moteur;
+    const Moteur moteur;
     ObservateurTest obs;
-    moteur.AnalyserCreate(creation, {}, PlusUnMois(), obs, false);
+    const ResultatAnalyse definitionsLues = moteur.AnalyserCreate(creation, {}, PlusUnMois(), obs, false);
 
-    Catalogue releve = moteur.catalogue();
+    Catalogue releve = definitionsLues.catalogue;
     std::map<std::string, std::string> attendus = Fichiers(dossier);
     for (const auto& f : contenu.scripts()) {
       SCOPED_TRACE(f.nom);
-      moteur.ReleverDates(contenu.Chemin(f), PlusUnMois(), obs);
+      const ResultatAnalyse lu = moteur.ReleverDates(definitionsLues, contenu.Chemin(f), PlusUnMois(), obs);
       for (std::size_t t = 0; t < releve.tables.size(); ++t)
-        for (std::size_t c = 0; c < releve.tables[t].champs.size(); ++c) {
-          const ChampDate& lu = moteur.catalogue().tables[t].champs[c];
-          if (!lu.dateRelevee) continue;
-          releve.tables[t].champs[c].Relever(lu.dateMin);
-          releve.tables[t].champs[c].Relever(lu.dateMax);
-        }
+        for (std::size_t c = 0; c < releve.tables[t].champs.size(); ++c)
+          releve.tables[t].champs[c].releve.Ajouter(lu.catalogue.tables[t].champs[c].releve);
       const fs::path seul = tmp.Chemin(f.nom);
-      if (moteur.MettreAJour(contenu.Chemin(f), seul, Tous(), PlusUnMois(), obs).nbValeursChangees > 0)
+      if (moteur.MettreAJour(lu, seul, Tous(), PlusUnMois(), obs).rapport.nbDecalees() > 0)
         attendus[f.nom] = DossierTemporaire::Lire(seul);
     }
-    const ResultatDossier r = TraitementDossier(dossier, {}).Relever(PlusUnMois(), obs);
-    EXPECT_EQ(r.champs, moteur.champs());
-    EXPECT_EQ(TextesIntervalles(r.intervalles), TextesIntervalles(releve));
+    const ResultatAnalyse r = TraitementDossier(dossier, {}).Relever(PlusUnMois(), obs);
+    EXPECT_EQ(r.champs(), definitionsLues.champs());
+    EXPECT_EQ(TextesIntervalles(r.intervalles()), TextesIntervalles(releve.Intervalles()));
     TraitementDossier(dossier, {}).MettreAJour(tmp.Chemin("sortie"), Tous(), PlusUnMois(), obs);
     EXPECT_EQ(Fichiers(tmp.Chemin("sortie")), attendus);
   }
@@ -373,9 +370,9 @@ TEST(Dossiers, SansColonneDateRienNEstEcrit) {
   tmp.Ecrire("export/t-schema.sql", "CREATE TABLE t (id INT, n TEXT);\n");
   tmp.Ecrire("export/t.sql", "INSERT INTO t VALUES (1, '2004-01-01');\n");
   ObservateurTest obs;
-  const ResultatDossier r =
+  const ResultatMiseAJour r =
       TraitementDossier(tmp.Chemin("export"), {}).MettreAJour(tmp.Chemin("sortie"), Tous(), PlusUnMois(), obs);
-  EXPECT_TRUE(r.champs.empty());
+  EXPECT_TRUE(r.analyse.champs().empty());
   EXPECT_EQ(Contenu(tmp.racine()), std::set<std::string>{"export"});
 }
 
