@@ -56,6 +56,20 @@ TEST_F(Dossier, ListeDesIntervallesDuDossier) {
   }
 }
 
+// L'aperçu et --jusqua prennent les dates relevées dans tout le dossier.
+TEST_F(Dossier, ApercuEtJusquaSurToutesLesDates) {
+  Resultat r = Lancer({"db", "--champ", "t.d", "--apercu", "--decalage", "+1m"});
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(r.sortie,
+            "`t`.`d`\t2003-06-15\t2004-02-29\t2003-07-15\t2004-03-29\n"
+            "`v`.`quand`\t2010-05-05\t2010-05-05\t2010-05-05\t2010-05-05\n");
+  r = Lancer({"db", "--champ", "t.d", "--jusqua", "2004-03-30", "-o", "sortie"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.erreur.substr(0, std::string("Décalage choisi : +30j\n").size()), "Décalage choisi : +30j\n");
+  EXPECT_EQ(Lire(Chemin("sortie/db.t.00000.sql")),
+            "INSERT INTO `t` VALUES\r\n(1,\"2004-03-01\",\"a\"),\r\n(2,\"2004-03-30\",\"b\");\r\n");
+}
+
 TEST_F(Dossier, MiseAJourVersUnDossier) {
   // La référence : chaque script de données mis à jour seul, avec les définitions du dossier.
   Fichier("creation.sql", Lire(Chemin("db/db.t-schema.sql")) + Lire(Chemin("db/db.v-schema.sql")));
