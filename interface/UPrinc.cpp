@@ -743,7 +743,9 @@ void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
     complements.valeurs.append({v.ligne,
                                 v.champ < champs.size() ? DecoderOctets(TexteAffichable(champs[v.champ])) : QString(),
                                 DecoderOctets(TexteAffichable(v.texte)), Texte(TexteRaison(v.raison))});
-  if (rapport.nbNonConverties > rapport.nonConverties.size()) complements.suite = details.last();
+  // « … et K autres » précède la ligne d'un script fini au milieu d'une instruction.
+  if (rapport.nbNonConverties > rapport.nonConverties.size())
+    complements.suite = details.at(details.size() - (rapport.finDansInstruction > 0 ? 2 : 1));
   complements.details = details.join(QLatin1Char('\n'));
   BoiteMessage::Montrer(
       BoiteMessage::Genre::rapport,

@@ -284,6 +284,7 @@ ResultatAnalyse Deroulement::Assembler() {
       return l.surCatalogueComplet || k < nbEntreesBase ? k : entreeAjouts_[i] + (k - nbEntreesBase);
     };
     RapportPasse rapport = l.rapport;
+    if (rapport.finDansInstruction > 0) rapport.fichierFin = scripts_[i].nom;
     for (ValeurNonConvertie& v : rapport.nonConverties) {
       v.fichier = scripts_[i].nom;
       v.champ = auRang(v.champ);

@@ -122,8 +122,4 @@ class Catalogue {
   std::size_t nbHorodatagesNonComptes_ = 0;
 };
 
-// Clé de la dernière partie d'un nom qualifié tel qu'écrit (« public."t" » → « T ») : le point qui
-// sépare les parties est hors des guillemets d'identifiant (« "a.b" » est un seul nom).
-std::string CleCourte(std::string_view nom);
-
 }  // namespace morvelle

@@ -40,6 +40,10 @@ void RapportPasse::Ajouter(const RapportPasse& suite) {
   }
   nbNonConverties += suite.nbNonConverties;
   nbHorsCalendrier += suite.nbHorsCalendrier;
+  if (finDansInstruction == 0 && suite.finDansInstruction > 0) {
+    finDansInstruction = suite.finDansInstruction;
+    fichierFin = suite.fichierFin;
+  }
   for (std::size_t k = 0; k < suite.parChamp.size(); ++k) {
     CompteChamp& compte = Compte(k);
     compte.choisi = compte.choisi || suite.parChamp[k].choisi;
@@ -90,6 +94,9 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
   if (nbNonConverties > nonConverties.size())
     lignes.push_back("\u2026 et " + std::to_string(nbNonConverties - nonConverties.size()) +
                      " autres valeurs non converties");
+  if (finDansInstruction > 0)
+    lignes.push_back((fichierFin.empty() ? "" : TexteAffichable(fichierFin) + ":") + "ligne " +
+                     std::to_string(finDansInstruction) + "\t" + messages::finAuMilieu);
   return lignes;
 }
 

@@ -132,6 +132,14 @@ TEST_F(Dossier, MauvaisesUtilisationsEtRefus) {
   EXPECT_EQ(Contenu(), std::vector<std::string>{"db"});
 }
 
+TEST_F(Dossier, ScriptCoupeAuMilieuDUneInstructionNomme) {
+  Fichier("db/db.t.00002.sql", "INSERT INTO `t` VALUES\n(5,\"2004-05-05\",\"e\"),\n(6,\"2004-06");
+  const Resultat r = Lancer({"db", "--champ", "t.d", "--decalage", "+1j", "-o", "sortie"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.erreur.find("\ndb.t.00002.sql:ligne 3\t(fin du script au milieu d'une instruction)\n"), std::string::npos)
+      << r.erreur;
+}
+
 TEST_F(Dossier, SansColonneDateRienNEstEcrit) {
   fs::create_directory(Chemin("sans"));
   Fichier("sans/t-schema.sql", "CREATE TABLE t (id INT);\n");
