@@ -87,7 +87,7 @@ struct Export {
     Ecrire("db.v-schema.sql", "CREATE TABLE `v` (`id` int, `quand` date);\n");
     Ecrire("db.t.00000.sql",
            "/*!40101 SET NAMES binary*/;\n/*!40103 SET TIME_ZONE='+00:00' */;\nINSERT INTO `t` VALUES\n"
-           "(1,\"2004-01-31\",\"2004-02-15 10:30:00\",\"l'été\"),\n(2,\"2004-02-29\",NULL,\"a\\\"b\");\n");
+           "(1,\"2004-01-31\",\"2004-02-15 10:30:00\",\"l'été\"),\n(2,\"2004-02-29\",NULL,\"a, (b)\");\n");
     Ecrire("db.t.00001.sql.gz",
            "INSERT INTO `t` VALUES\n(3,\"2003-06-15\",NULL,\"x\"),\n(4,\"2004-13-01\",NULL,\"y\");\n");
     Ecrire("db.t-schema-triggers.sql",
