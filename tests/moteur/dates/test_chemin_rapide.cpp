@@ -90,11 +90,8 @@ void EcrireChiffres(char* sortie, unsigned valeur, int nb) {
   for (int i = nb - 1; i >= 0; --i, valeur /= 10) sortie[i] = static_cast<char>('0' + valeur % 10);
 }
 
-// 'AAAA-MM-JJ' ou 'JJ/MM/AAAA' sur les dix octets de `sortie`.
-void EcrireDate(char* sortie, bool ordreAmj, const std::chrono::year_month_day& date) {
-  const auto an = static_cast<unsigned>(static_cast<int>(date.year()));
-  const auto mois = static_cast<unsigned>(date.month());
-  const auto jour = static_cast<unsigned>(date.day());
+// 'AAAA-MM-JJ' ou 'JJ/MM/AAAA' sur les dix octets de `sortie`, nombres hors bornes compris.
+void EcrireNombres(char* sortie, bool ordreAmj, unsigned an, unsigned mois, unsigned jour) {
   if (ordreAmj) {
     EcrireChiffres(sortie, an, 4);
     EcrireChiffres(sortie + 5, mois, 2);
@@ -104,6 +101,11 @@ void EcrireDate(char* sortie, bool ordreAmj, const std::chrono::year_month_day& 
     EcrireChiffres(sortie + 3, mois, 2);
     EcrireChiffres(sortie + 6, an, 4);
   }
+}
+
+void EcrireDate(char* sortie, bool ordreAmj, const std::chrono::year_month_day& date) {
+  EcrireNombres(sortie, ordreAmj, static_cast<unsigned>(static_cast<int>(date.year())),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
 }
 
 std::string Gabarit(bool ordreAmj, char guillemet, std::string_view queue) {
@@ -219,15 +221,7 @@ TEST(CheminRapide, DatesInvalidesEtLimitesCommeLeCheminGeneral) {
       for (const unsigned an : ans) {
         for (unsigned mois = 0; mois <= 99; mois = mois == 13 ? 99 : mois + 1) {
           for (unsigned jour = 0; jour <= 99; jour = jour == 32 ? 99 : jour + 1) {
-            if (r.ordreAmj) {
-              EcrireChiffres(date, an, 4);
-              EcrireChiffres(date + 5, mois, 2);
-              EcrireChiffres(date + 8, jour, 2);
-            } else {
-              EcrireChiffres(date, jour, 2);
-              EcrireChiffres(date + 3, mois, 2);
-              EcrireChiffres(date + 6, an, 4);
-            }
+            EcrireNombres(date, r.ordreAmj, an, mois, jour);
             for (const bool miseAJour : {false, true}) {
               if (Concordent(r, valeur, miseAJour, rapide, general, &ecart) &&
                   (!simple || ConcordeSurPlace(r, valeur, miseAJour, surPlace, general, &ecart)))
