@@ -526,6 +526,7 @@ void LecteurScript::EpinglerValeur() {
   Noter(convertisseur_, c, r, valeur, valeur, lex_.numLigne());
   return true;
 }
+
 void LecteurScript::FinirValeur(bool finTexte) {
   const int c = champValeur_;
   champValeur_ = -1;
