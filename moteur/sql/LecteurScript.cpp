@@ -477,6 +477,10 @@ void LecteurScript::LirePartitions(const Jeton& j) {
   if (partitions_.Lire(j, texte, debut)) CataloguerPartition(partitions_.mereACataloguer());
 }
 
+void LecteurScript::VerifierPartition(int c, std::string_view valeur, Jours lue, long ligne) {
+  partitions_.VerifierRangee(table_, c, valeur, lue, ligne);
+}
+
 void LecteurScript::CataloguerPartition(int mere) {
   // CREATE TABLE … PARTITION OF mère : la partition a les colonnes de sa mère, au même rang.
   if (!param_.cataloguer || tableEnregistree_) return;
@@ -622,7 +626,7 @@ template <typename Lecteur>
       rapport_.dateValideVue = true;
       // Une table partitionnée : la rangée décalée doit rester dans sa partition.
       if (partitions_.actives()) [[unlikely]]
-        partitions_.VerifierRangee(table_, c, valeur, r.jours, r.change ? lecteur.Lire(ecrit).jours : r.jours, ligne);
+        VerifierPartition(c, valeur, r.jours, ligne);
     }
     if (r.change) rapport_.NoterDecalee(champ.entree);
     if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(ecrit).jours : r.jours);

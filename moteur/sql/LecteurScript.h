@@ -123,8 +123,8 @@ class LecteurScript {
   void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
                     std::string_view valeur, long ligne);
   template <typename Lecteur>
-  void Noter(const Lecteur& lecteur, int c, const LectureDate& r, std::string_view ecrit, std::string_view valeur,
-             long ligne);
+  [[gnu::always_inline]] void Noter(const Lecteur& lecteur, int c, const LectureDate& r, std::string_view ecrit,
+                                    std::string_view valeur, long ligne);
   const ModeleDate& Modele(std::string_view texte);
   void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne(int rang, std::string_view nom);
@@ -143,6 +143,8 @@ class LecteurScript {
     return c == 'c' || c == 'a';
   }
   void LirePartitions(const Jeton& j);
+  // Hors du chemin de chaque date : une table partitionnée est rare.
+  [[gnu::cold, gnu::noinline]] void VerifierPartition(int c, std::string_view valeur, Jours lue, long ligne);
   void CataloguerPartition(int mere);
 
   Lexeur& lex_;

@@ -789,8 +789,10 @@ void Partitions::Relacher() {
 // ---------------------------------------------------------------------------------------------
 // Rangées
 
-void Partitions::VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, Jours ecrite, long ligne) {
+void Partitions::VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, long ligne) {
   if (!tables_.Concernee(table)) return;
+  // Le décalage même de la conversion : la date écrite est celle-là.
+  const Jours ecrite = dates_.Decalage() == 0 ? lue : DateDecalee(dates_, lue).value_or(lue);
   const std::int64_t micro = MicrosecondesDuJour(valeur);
   if (!tables_.Verifier(table, champ, MomentDe(lue, micro), MomentDe(ecrite, micro), ligne, valeur))
     SignalerHors(table, champ, ligne, valeur);

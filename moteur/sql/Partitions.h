@@ -39,9 +39,9 @@ class Partitions {
 
   // Des rangées peuvent sortir de leur partition.
   bool actives() const { return actives_; }
-  // Une date valide d'une rangée de `table`, colonne `champ` : `valeur` telle que lue (son heure
-  // compte, gardée telle quelle) ; `lue` et `ecrite` : la date avant et après décalage.
-  void VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, Jours ecrite, long ligne);
+  // Une date valide `lue` d'une rangée de `table`, colonne `champ`, que la mise à jour décale :
+  // `valeur` telle que le script l'écrit (son heure compte, gardée telle quelle).
+  void VerifierRangee(int table, int champ, std::string_view valeur, Jours lue, long ligne);
 
  private:
   using Instant = TablesPartitionnees::Instant;
