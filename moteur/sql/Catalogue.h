@@ -103,4 +103,9 @@ class Catalogue {
 // sépare les parties est hors des guillemets d'identifiant (« "a.b" » est un seul nom).
 std::string CleCourte(std::string_view nom);
 
+// Le type d'une colonne date, tel qu'écrit dans sa définition : son nom, sans guillemets
+// d'identifiant (« "date" », « [datetime] »), commence par DATE, ou par TIMESTAMP avec les
+// horodatages.
+bool TypeDate(std::string_view type, bool horodatages);
+
 }  // namespace morvelle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "moteur/sql/Lexeur.h"
 #include "moteur/sql/RapportPasse.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr std::size_t longueurRapportMax = 1024;
 
 bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctuation && j.octet == c; }
+
+bool EstTerminateur(const Jeton& j) { return j.type == TypeJeton::terminateur; }
 
 }  // namespace
 
@@ -50,7 +53,9 @@ bool LecteurScript::Avancer() {
         break;
       }
     }
-    if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
+    if ((etat_ == Etat::insertRangee || etat_ == Etat::insertSetValeur) && champValeur_ >= 0 && !valeurEpinglee_)
+      EpinglerValeur();
+    lex_.FixerEntreInstructions(etat_ == Etat::entre);
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
     Traiter(j);
@@ -72,6 +77,9 @@ void LecteurScript::Compter(const Jeton& j) {
     case TypeJeton::commentaire:
       if (j.octet == '*') dernier_ = '/';
       break;
+    case TypeJeton::terminateur:
+      dernier_ = ';';
+      break;
     case TypeJeton::finLigne:
     case TypeJeton::finTexte:
       break;
@@ -81,27 +89,28 @@ void LecteurScript::Compter(const Jeton& j) {
   }
 }
 
-// Fin d'une instruction INSERT : un « ; » hors des parenthèses, ou une fin de ligne hors chaîne
-// après « ; », ou après des parenthèses équilibrées dont une est venue après VALUES, sauf si la
-// ligne finit par une virgule (une rangée par ligne).
+// Fin d'une instruction INSERT : un « ; » hors des parenthèses (tout autre terminateur où qu'il
+// soit), ou une fin de ligne hors chaîne après « ; », ou après des parenthèses équilibrées dont
+// une est venue après VALUES, sauf si la ligne finit par une virgule (une rangée par ligne).
 bool LecteurScript::FinInsert(const Jeton& j) const {
   if (j.type == TypeJeton::finTexte) return true;
-  if (EstPonctuation(j, ';')) return nbOuvr_ <= nbFerm_;
+  if (EstTerminateur(j)) return nbOuvr_ <= nbFerm_ || !lex_.terminateurOrdinaire();
   if (j.type != TypeJeton::finLigne) return false;
   if (dernier_ == ';') return true;
   return nbOuvr_ == nbFerm_ && parentheseApresValues_ && dernier_ != ',';
 }
 
-// Fin d'une définition : un « ; », ou une fin de ligne où les parenthèses s'équilibrent.
+// Fin d'une définition : un terminateur, ou une fin de ligne où les parenthèses s'équilibrent.
 bool LecteurScript::FinCreate(const Jeton& j) const {
   if (j.type == TypeJeton::finTexte) return true;
-  if (EstPonctuation(j, ';')) return true;
+  if (EstTerminateur(j)) return true;
   if (j.type != TypeJeton::finLigne) return false;
   return (nbOuvr_ > 0 && nbOuvr_ == nbFerm_) || dernier_ == ';';
 }
 
 void LecteurScript::Terminer() {
   if (champValeur_ >= 0) FinirValeur(false);
+  if (!rangeeLue_ && !sansRangees_ && TablePrendPart()) SignalerNonLue();
   if (enteteSimple_) {
     // Une tête sans VALUES (INSERT … SELECT) ne se retient pas.
     enteteSimple_ = false;
@@ -112,15 +121,27 @@ void LecteurScript::Terminer() {
 }
 
 void LecteurScript::Traiter(const Jeton& j) {
+  if (j.type == TypeJeton::commande) {
+    // GO, « / », DELIMITER, SET TERM : l'instruction en cours est finie, et le terminateur a pu
+    // changer (une tête d'INSERT retenue ne se reconnaît plus à ses octets).
+    if (EnInsert()) Terminer();
+    etat_ = Etat::entre;
+    entetes_.clear();
+    return;
+  }
   switch (etat_) {
     case Etat::entre:
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
-          EstPonctuation(j, ';'))
+          EstTerminateur(j))
         return;
       Commencer(j);
       return;
     case Etat::autre:
-      if (j.type == TypeJeton::finLigne || EstPonctuation(j, ';')) etat_ = Etat::entre;
+      // Avec un autre terminateur que « ; », seul lui finit l'instruction, comme pour le client.
+      if ((j.type == TypeJeton::finLigne && lex_.terminateurOrdinaire()) || EstTerminateur(j)) etat_ = Etat::entre;
+      return;
+    case Etat::code:
+      TraiterCode(j);
       return;
     case Etat::reglage:
       TraiterReglage(j);
@@ -157,8 +178,14 @@ void LecteurScript::Commencer(const Jeton& j) {
     etat_ = Etat::insertTete;
   } else if (c == 'R' && EgalSansCasse(mot, "REPLACE")) {
     etat_ = Etat::insertTete;
-  } else if (c == 'C' && EgalSansCasse(mot, "CREATE")) {
+  } else if ((c == 'C' && CommencePar(mot, "CREATE")) || (c == 'R' && EgalSansCasse(mot, "RECREATE")) ||
+             (c == 'A' && EgalSansCasse(mot, "ALTER"))) {
+    // ALTER n'est suivi que d'une routine (ALTER PROCEDURE) : ALTER TABLE ne définit rien.
     etat_ = Etat::createTete;
+    alter_ = c == 'A';
+    routinePossible_ = true;
+    apresType_ = false;
+    etapeDefiner_ = 0;
     return;
   } else if (c == 'C' && EgalSansCasse(mot, "COPY")) {
     etat_ = Etat::copieTete;
@@ -178,6 +205,11 @@ void LecteurScript::Commencer(const Jeton& j) {
   }
   // INSERT ou REPLACE
   insertTrouve_ = true;
+  ligneInstruction_ = j.ligne;
+  rangeeLue_ = sansRangees_ = false;
+  tete_ = Tete::avantNom;
+  motsASauter_ = 0;
+  groupeASauter_ = apresWith_ = false;
   lex_.FixerBrut(true);
   if (EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
@@ -345,10 +377,14 @@ bool LecteurScript::LireListeColonnes(const Jeton& j) {
   }
   if (EstPonctuation(j, '(')) ++profondeur_;
   if (EstPonctuation(j, ')')) --profondeur_;
+  AjouterAElement(j);
+  return false;
+}
+
+void LecteurScript::AjouterAElement(const Jeton& j) {
   // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
   if (!element_.empty() && !j.colle) element_.push_back(' ');
   if (lex_.EnMemoire(j)) element_.append(Mot(j));
-  return false;
 }
 
 bool LecteurScript::PrendPart(const TableDate& table, int c) const {
@@ -356,21 +392,20 @@ bool LecteurScript::PrendPart(const TableDate& table, int c) const {
   return c >= 0 && (!param_.ecrire || table.champs[static_cast<std::size_t>(c)].champChoisi);
 }
 
-void LecteurScript::AjouterColonne(const std::string& element) {
-  int c = -1;
-  if (table_ >= 0) {
-    const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
-    c = table.ChercherChamp(CleNom(element));
-    if (!PrendPart(table, c)) c = -1;
-  }
-  lienVal_.push_back(c);
+int LecteurScript::ChampPrenantPart(const std::string& element) const {
+  if (table_ < 0) return -1;
+  const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+  const int c = table.ChercherChamp(CleNom(element));
+  return PrendPart(table, c) ? c : -1;
 }
+
+void LecteurScript::AjouterColonne(const std::string& element) { lienVal_.push_back(ChampPrenantPart(element)); }
 
 // ---------------------------------------------------------------------------------------------
 // SET standard_conforming_strings = on|off
 
 void LecteurScript::TraiterReglage(const Jeton& j) {
-  if (j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte || EstPonctuation(j, ';')) {
+  if (j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte || EstTerminateur(j)) {
     etat_ = Etat::entre;
     return;
   }
@@ -397,12 +432,14 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
   if (j.type == TypeJeton::finLigne) dernier_ = 0;
   switch (etat_) {
     case Etat::createTete:
-      // TABLE doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE, CREATE OR REPLACE TABLE).
+      // TABLE ou le genre d'une routine doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE,
+      // CREATE OR REPLACE TABLE, CREATE DEFINER=`u`@`h` PROCEDURE).
       if (j.type == TypeJeton::finLigne) {
-        etat_ = Etat::entre;
+        etat_ = lex_.terminateurOrdinaire() ? Etat::entre : Etat::autre;
         return;
       }
-      if (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "TABLE")) {
+      if (!fin && LireTeteRoutine(j)) return;
+      if (!alter_ && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "TABLE")) {
         etat_ = Etat::createNom;
         motsIfNotExists_ = 0;
         groupe_.clear();
@@ -442,12 +479,12 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
           Grouper(j, element_);
           break;
         }
-        // Le jeton qui suit le nom, après un blanc, est le type.
+        // Le jeton qui suit le nom, après un blanc, est le type, cité ou non.
         ++rang_;
-        if (!element_.empty() && j.type == TypeJeton::mot) {
-          const std::string_view type = Mot(j);
-          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP"))) EnregistrerColonne();
-        }
+        if (!element_.empty() &&
+            (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet) &&
+            lex_.EnMemoire(j) && TypeDate(Mot(j), param_.horodatages))
+          EnregistrerColonne();
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
       }
@@ -471,6 +508,67 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
       break;
   }
   if (fin) etat_ = Etat::entre;
+}
+
+bool LecteurScript::LireTeteRoutine(const Jeton& j) {
+  if (!routinePossible_ || j.type == TypeJeton::commentaire) return false;
+  // DEFINER = utilisateur (mysqldump) : l'utilisateur est un groupe de jetons collés
+  // (`u`@`h`, 'u'@'h', CURRENT_USER()).
+  switch (etapeDefiner_) {
+    case 1:
+      etapeDefiner_ = EstPonctuation(j, '=') ? 2 : 0;
+      routinePossible_ = etapeDefiner_ == 2;
+      return false;
+    case 2:
+      etapeDefiner_ = 3;
+      finGroupe_ = j.fin;
+      return false;
+    case 3:
+      if (j.colle && j.debut == finGroupe_) {
+        finGroupe_ = j.fin;
+        return false;
+      }
+      etapeDefiner_ = 0;
+      break;
+    default:
+      break;
+  }
+  if (j.type != TypeJeton::mot || !lex_.EnMemoire(j)) {
+    routinePossible_ = false;
+    return false;
+  }
+  const std::string_view mot = Mot(j);
+  const auto est = [&](std::initializer_list<std::string_view> mots) {
+    return std::any_of(mots.begin(), mots.end(), [&](std::string_view m) { return EgalSansCasse(mot, m); });
+  };
+  SuiviRoutine::Genre genre = SuiviRoutine::Genre::sousProgramme;
+  if (apresType_) {
+    apresType_ = false;
+    routinePossible_ = EgalSansCasse(mot, "BODY");
+    if (!routinePossible_) return false;
+  } else if (EgalSansCasse(mot, "TYPE")) {
+    apresType_ = true;  // TYPE BODY ; CREATE TYPE seul ne définit que des données
+    return false;
+  } else if (est({"TRIGGER"})) {
+    genre = SuiviRoutine::Genre::declencheur;
+  } else if (est({"EVENT", "RULE"})) {
+    genre = SuiviRoutine::Genre::sansDeclarations;
+  } else if (!est({"FUNCTION", "PROCEDURE", "PROC", "PACKAGE"})) {
+    // Les mots qui peuvent précéder le genre ; tout autre dit que ce n'est pas une routine.
+    if (EgalSansCasse(mot, "DEFINER"))
+      etapeDefiner_ = 1;
+    else if (!est({"OR", "REPLACE", "ALTER", "EDITIONABLE", "NONEDITIONABLE", "EDITIONING", "CONSTRAINT", "AGGREGATE"}))
+      routinePossible_ = false;
+    return false;
+  }
+  routine_.Commencer(genre);
+  etat_ = Etat::code;
+  return true;
+}
+
+void LecteurScript::TraiterCode(const Jeton& j) {
+  const std::string_view mot = j.type == TypeJeton::mot && lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
+  if (routine_.Lire(j, mot, lex_.terminateurOrdinaire())) etat_ = Etat::entre;
 }
 
 void LecteurScript::EnregistrerColonne() {
@@ -504,6 +602,7 @@ void LecteurScript::PreparerLiens() {
 
 void LecteurScript::CommencerRangee() {
   etat_ = Etat::insertRangee;
+  rangeeLue_ = true;
   numValeur_ = 0;
   CommencerValeur();
 }
@@ -605,15 +704,122 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
 
 void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
   const ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
-  rapport_.datesValides = false;
-  ++rapport_.nbNonConverties;
-  if (rapport_.nonConverties.size() >= RapportPasse::nbNonConvertiesGardees) return;
-  ValeurNonConvertie v;
-  v.ligne = ligne;
-  v.champ = champ.entree;
-  v.texte = texte.substr(0, longueurRapportMax);
-  if (texte.size() > longueurRapportMax) v.texte += "\u2026";
-  rapport_.nonConverties.push_back(std::move(v));
+  ValeurNonConvertie* v = rapport_.Noter();
+  if (v == nullptr) return;
+  v->ligne = ligne;
+  v->champ = champ.entree;
+  v->texte = texte.substr(0, longueurRapportMax);
+  if (texte.size() > longueurRapportMax) v->texte += "\u2026";
+}
+
+// INSERT [modificateurs] [INTO] nom [AS alias] [PARTITION (…)] [(colonnes)] [OVERRIDING … VALUE]
+// suivi de VALUES ou VALUE (rangées), de SET colonne = valeur, …, ou d'une requête (SELECT,
+// DEFAULT VALUES…) qui n'a pas de rangées.
+void LecteurScript::LireTeteInsert(const Jeton& j) {
+  const auto motParmi = [&](std::initializer_list<std::string_view> mots) {
+    if (j.type != TypeJeton::mot || !lex_.EnMemoire(j)) return false;
+    const std::string_view mot = Mot(j);
+    return std::any_of(mots.begin(), mots.end(), [&](std::string_view m) { return EgalSansCasse(mot, m); });
+  };
+  if (tete_ == Tete::avantNom) {
+    // Les modificateurs de MariaDB et de SQLite (INSERT OR REPLACE), et INTO, qui peut manquer.
+    if (motParmi({"INTO", "IGNORE", "LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY", "OR", "REPLACE", "ABORT", "FAIL",
+                  "ROLLBACK"}))
+      return;
+    tete_ = Tete::apresNom;
+    if (!EstPonctuation(j, '(') && !EstTerminateur(j) && j.type != TypeJeton::finTexte) {
+      groupe_.clear();
+      Grouper(j, groupe_);
+      tete_ = Tete::nom;
+      return;
+    }
+  } else if (tete_ == Tete::nom) {
+    // Le nom : les jetons collés (« public.t », « [dbo].[T] », « "a"."b" »).
+    if (j.colle && j.debut == finGroupe_ &&
+        (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet ||
+         (j.type == TypeJeton::ponctuation && j.octet != '(' && j.octet != ')' && j.octet != ','))) {
+      Grouper(j, groupe_);
+      return;
+    }
+    ChercherTable(groupe_);
+    tete_ = Tete::apresNom;
+  }
+  if (groupeASauter_) {
+    if (EstPonctuation(j, '(')) {
+      ++profondeur_;
+    } else if (EstPonctuation(j, ')') && --profondeur_ <= 0) {
+      profondeur_ = 0;
+      groupeASauter_ = false;
+    }
+    return;
+  }
+  if (apresWith_) {
+    // WITH (TABLOCK) : des indications de SQL Server ; WITH cte AS (…) SELECT : une requête.
+    apresWith_ = false;
+    if (EstPonctuation(j, '(')) {
+      groupeASauter_ = true;
+      profondeur_ = 1;
+    } else {
+      sansRangees_ = true;
+      etat_ = Etat::insertReste;
+    }
+    return;
+  }
+  if (motsASauter_ > 0 && j.type == TypeJeton::mot) {
+    --motsASauter_;
+    return;
+  }
+  if (EstPonctuation(j, '(')) {
+    if (profondeur_++ == 0 && !listeVue_) {
+      // La première « ( » après le nom ouvre la liste des colonnes.
+      liste_ = listeVue_ = true;
+      etat_ = Etat::insertListe;
+      element_.clear();
+      finGroupe_ = j.fin;
+    }
+    return;
+  }
+  if (EstPonctuation(j, ')')) {
+    if (profondeur_ > 0) --profondeur_;
+    return;
+  }
+  if (profondeur_ > 0) return;
+  if (motParmi({"VALUES", "VALUE"})) {
+    valuesVu_ = true;
+    etat_ = Etat::insertAvantRangee;
+  } else if (!listeVue_ && motParmi({"SET"})) {
+    valuesVu_ = true;
+    etat_ = Etat::insertSetNom;
+    element_.clear();
+  } else if (!listeVue_ && motParmi({"AS"})) {
+    motsASauter_ = 1;  // l'alias de PostgreSQL
+  } else if (!listeVue_ && motParmi({"PARTITION"})) {
+    groupeASauter_ = true;
+    profondeur_ = 0;
+  } else if (motParmi({"OVERRIDING"})) {
+    motsASauter_ = 2;  // OVERRIDING SYSTEM VALUE, OVERRIDING USER VALUE
+  } else if (motParmi({"WITH"})) {
+    apresWith_ = true;
+  } else if (motParmi({"SELECT", "TABLE", "DEFAULT", "EXEC", "EXECUTE"})) {
+    sansRangees_ = true;
+    etat_ = Etat::insertReste;
+  }
+}
+
+bool LecteurScript::TablePrendPart() const {
+  if (table_ < 0 || !(param_.relever || param_.ecrire)) return false;
+  const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+  for (std::size_t c = 0; c < table.champs.size(); ++c)
+    if (PrendPart(table, static_cast<int>(c))) return true;
+  return false;
+}
+
+void LecteurScript::SignalerNonLue() {
+  ValeurNonConvertie* v = rapport_.Noter();
+  if (v == nullptr) return;
+  v->ligne = ligneInstruction_;
+  v->table = catalogue_.tables[static_cast<std::size_t>(table_)].nomTable;
+  v->texte = "(instruction non lue)";
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
@@ -629,31 +835,17 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
   switch (etat_) {
     case Etat::insertTete:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
-      if (EstPonctuation(j, '(')) {
-        if (profondeur_++ == 0 && !listeVue_) {
-          // La première « ( » avant VALUES ouvre la liste des colonnes ; le nom est juste avant.
-          ChercherTable(groupe_);
-          liste_ = listeVue_ = true;
-          etat_ = Etat::insertListe;
-          element_.clear();
-          finGroupe_ = j.fin;
-        }
-        break;
-      }
-      if (EstPonctuation(j, ')')) {
-        --profondeur_;
-        break;
-      }
-      if (profondeur_ == 0 && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "VALUES")) {
-        valuesVu_ = true;
-        if (!listeVue_) ChercherTable(groupe_);
-        etat_ = Etat::insertAvantRangee;
-        break;
-      }
-      if (profondeur_ == 0 && !listeVue_) Grouper(j, groupe_);
+      LireTeteInsert(j);
       break;
     case Etat::insertListe:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (element_.empty() && profondeur_ == 1 && j.type == TypeJeton::mot &&
+          (EgalSansCasse(Mot(j), "SELECT") || EgalSansCasse(Mot(j), "WITH"))) {
+        // INSERT INTO t (SELECT …) : une requête, pas une liste de colonnes.
+        sansRangees_ = true;
+        etat_ = Etat::insertReste;
+        break;
+      }
       if (LireListeColonnes(j)) etat_ = Etat::insertTete;
       break;
     case Etat::insertAvantRangee:
@@ -663,6 +855,29 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         CommencerRangee();
       }
       break;
+    case Etat::insertSetNom:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (!EstPonctuation(j, '=')) {
+        AjouterAElement(j);
+        break;
+      }
+      // La valeur de « SET colonne = valeur » va à sa colonne par son nom.
+      champValeur_ = param_.relever || param_.ecrire ? ChampPrenantPart(element_) : -1;
+      element_.clear();
+      rangeeLue_ = parentheseApresValues_ = true;
+      valeurCommencee_ = false;
+      profondeurValeur_ = 0;
+      etat_ = Etat::insertSetValeur;
+      break;
+    case Etat::insertSetValeur:
+      if (profondeurValeur_ == 0 &&
+          (EstPonctuation(j, ',') || (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "ON")))) {
+        // Après ON (ON DUPLICATE KEY UPDATE …), plus rien n'est une colonne de SET.
+        FinirValeur(false);
+        etat_ = EstPonctuation(j, ',') ? Etat::insertSetNom : Etat::insertReste;
+        break;
+      }
+      [[fallthrough]];  // une valeur se lit comme celle d'une rangée
     case Etat::insertRangee:
       if (j.type == TypeJeton::finTexte) {
         FinirValeur(true);
@@ -758,7 +973,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     return;
   }
   if (j.type == TypeJeton::commentaire) return;
-  const bool fin = j.type == TypeJeton::finTexte || j.type == TypeJeton::finLigne || EstPonctuation(j, ';');
+  const bool fin = j.type == TypeJeton::finTexte || j.type == TypeJeton::finLigne || EstTerminateur(j);
   if (fin) {
     if (etapeCopie_ == 0) ChercherTable(groupe_);
     etat_ = Etat::entre;

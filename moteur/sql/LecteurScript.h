@@ -1,7 +1,9 @@
 // Lecture des instructions d'un script à partir des jetons du lexeur : définitions de tables
-// (catalogue des colonnes date), INSERT et REPLACE (valeurs de chaque rangée), blocs COPY,
-// réglages du dialecte. Les valeurs des colonnes date qui prennent part au parcours sont relevées
-// ou décalées au fil de la lecture ; rien d'autre du texte n'est touché.
+// (catalogue des colonnes date), INSERT et REPLACE (valeurs de chaque rangée, ou de chaque
+// colonne de SET), blocs COPY, réglages du dialecte ; les routines (fonctions, procédures,
+// déclencheurs…) sont du code, passé sans rien en lire. Les valeurs des colonnes date qui
+// prennent part au parcours sont relevées ou décalées au fil de la lecture ; rien d'autre du texte
+// n'est touché.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/SuiviRoutine.h"
 
 namespace morvelle {
 
@@ -55,12 +58,15 @@ class LecteurScript {
     createTete,
     createNom,
     createItems,
-    insertTete,
+    code,
+    insertTete,  // de insertTete à insertReste : un INSERT ou un REPLACE
     insertListe,
     insertAvantRangee,
     insertRangee,
     insertApresRangee,
     insertEntreRangees,
+    insertSetNom,
+    insertSetValeur,
     insertReste,
     copieTete,
     copieListe,
@@ -68,6 +74,7 @@ class LecteurScript {
     copieDonnees,
   };
 
+  bool EnInsert() const { return etat_ >= Etat::insertTete && etat_ <= Etat::insertReste; }
   void Traiter(const Jeton& j);
   void Commencer(const Jeton& j);
   void Terminer();
@@ -80,6 +87,13 @@ class LecteurScript {
   void TraiterInsert(const Jeton& j);
   void TraiterCopie(const Jeton& j);
   void TraiterReglage(const Jeton& j);
+  void TraiterCode(const Jeton& j);
+  // Un mot de la tête d'un CREATE ou d'un ALTER, avant TABLE : la routine commence-t-elle ?
+  bool LireTeteRoutine(const Jeton& j);
+  void LireTeteInsert(const Jeton& j);
+  // L'INSERT fini n'a pu être lu : sa table prend part au parcours, ses valeurs non.
+  bool TablePrendPart() const;
+  void SignalerNonLue();
 
   // Groupe de jetons collés : un nom tel que « public.t » ou « "a"."b" ».
   void Grouper(const Jeton& j, std::string& groupe);
@@ -90,7 +104,10 @@ class LecteurScript {
   void OublierTable();
   // Un élément de plus de la liste des colonnes ; vrai à la « ) » qui la ferme.
   bool LireListeColonnes(const Jeton& j);
+  void AjouterAElement(const Jeton& j);
   bool PrendPart(const TableDate& table, int c) const;
+  // La colonne date nommée `element` dans la table lue, si elle prend part au parcours ; sinon -1.
+  int ChampPrenantPart(const std::string& element) const;
   void AjouterColonne(const std::string& element);
   void PreparerLiens();
   int ChampDeValeur(int n) const {
@@ -126,6 +143,7 @@ class LecteurScript {
   std::string groupe_;  // nom en cours de lecture
   std::uint64_t finGroupe_ = 0;
   std::string element_;  // élément en cours d'une liste de colonnes
+  long ligneInstruction_ = 0;
 
   // Définition de table
   enum class Item : std::uint8_t { avant, nom, marche } item_ = Item::avant;
@@ -136,8 +154,22 @@ class LecteurScript {
   long itemOuvr_ = 0;
   long itemFerm_ = 0;
 
+  // Tête d'un CREATE ou d'un ALTER qui peut être une routine, et la routine lue
+  bool alter_ = false;
+  bool routinePossible_ = false;
+  bool apresType_ = false;  // TYPE : une routine s'il est suivi de BODY
+  int etapeDefiner_ = 0;    // DEFINER = utilisateur : 1 DEFINER vu, 2 « = » vu, 3 dans l'utilisateur
+  SuiviRoutine routine_;
+
   // INSERT / COPY : table et correspondance des valeurs
   int table_ = -1;
+  // Tête d'un INSERT : les modificateurs, le nom, puis ce qui vient avant la liste ou VALUES
+  enum class Tete : std::uint8_t { avantNom, nom, apresNom } tete_ = Tete::avantNom;
+  int motsASauter_ = 0;         // AS alias, OVERRIDING SYSTEM VALUE
+  bool groupeASauter_ = false;  // PARTITION (…), WITH (…)
+  bool apresWith_ = false;
+  bool rangeeLue_ = false;    // une rangée ou une colonne de SET a commencé
+  bool sansRangees_ = false;  // INSERT … SELECT, DEFAULT VALUES : rien à lire
   bool liste_ = false;
   bool listeVue_ = false;
   std::vector<int> lienVal_;  // lienVal_[n] : colonne date de la valeur n (à partir de 1), ou -1

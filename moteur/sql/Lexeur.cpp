@@ -134,6 +134,11 @@ Jeton Lexeur::Suivant() {
     }
     const std::uint64_t debut = pos_;
     const char c = Octet(pos_);
+    // Les blancs et les fins de ligne ne commencent pas de jeton.
+    if (ClasseDe(c) > cLF && PeutTerminer(c)) {
+      Jeton j;
+      if (LireTerminateur(j)) return j;
+    }
     switch (ClasseDe(c)) {
       case cBlanc:
         ++pos_;
@@ -162,6 +167,7 @@ Jeton Lexeur::Suivant() {
           avecCR = true;
           q += 2;
         }
+        if (terminateurDansMot_ && (q = FinAvantTerminateur(p, q)) == nullptr) return Attente();
         const bool coupe = q == fin || (q + 1 == fin && *q == '\r');
         if (coupe && !entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return Attente();
         if (avecCR) EcarterCR(debut, p, q);
@@ -258,6 +264,7 @@ constexpr std::array<bool, 256> speciaux = TableSpeciaux();
 bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
                            long& nbFerm, char& dernier) {
   if (partiel_ != Partiel::aucun || copie_ || debutLigne_ || arrete_) return false;
+  if (!terminateurOrdinaire_) return false;  // un autre terminateur se cherche jeton par jeton
   const char* const base = entree_.Adresse(pos_);
   const char* p = base;
   const char* const fin = entree_.Adresse(entree_.fin());
@@ -359,6 +366,7 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 0;
       ++p;
       if (p >= fin || *p == '\r' || *p == ctrlZ) goto arret;
+      if (CommandePossible(p, fin)) goto arret;
       debutLigne_ = false;
       continue;
     }

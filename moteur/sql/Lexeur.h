@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "moteur/sql/Jeton.h"
@@ -31,6 +32,11 @@ class Lexeur {
   // Les sauts de ligne et CR d'une chaîne ou d'une valeur citée sont des données, gardés tels
   // quels (instructions INSERT) ; ailleurs ils suivent les règles de lignes.
   void FixerBrut(bool oui) { brut_ = oui; }
+  // Le terminateur en vigueur est « ; » : aucune commande DELIMITER ou SET TERM n'en a fixé un autre.
+  bool terminateurOrdinaire() const { return terminateurOrdinaire_; }
+  // Le lecteur est entre deux instructions : une ligne DELIMITER ou SET TERM y est une commande
+  // du client ; dans une instruction, elle en fait partie.
+  void FixerEntreInstructions(bool oui) { entreInstructions_ = oui; }
   // Lignes de données d'un bloc COPY, à partir de la ligne suivante.
   void CommencerCopie() { copie_ = true; }
   bool enCopie() const { return copie_; }
@@ -115,6 +121,18 @@ class Lexeur {
 
   Jeton SuivantCopie();
 
+  // Terminateur en vigueur et commandes du client (LexeurTerminateur.cpp). Au début d'un jeton :
+  // le premier de sa ligne peut être une commande, tout autre le terminateur.
+  bool PeutTerminer(char c) const { return c == terminateur_[0] || precFin_ <= debutLignePos_; }
+  // Vrai quand `j` est le jeton à rendre : terminateur, commande, ou attente de la suite.
+  bool LireTerminateur(Jeton& j);
+  bool LireCommande(Jeton& j);
+  void FixerTerminateur(std::string_view terminateur);
+  // Fin d'un mot `[p, q)` où le terminateur commence (« END$$ ») ; nul quand il faut lire plus loin.
+  const char* FinAvantTerminateur(const char* p, const char* q) const;
+  // Après une fin de ligne passée d'un coup : la ligne qui commence en `p` peut être GO ou « / ».
+  bool CommandePossible(const char* p, const char* fin) const;
+
   TamponLecture& entree_;
   TamponSortie* sortie_;
   std::uint64_t pos_ = 0;
@@ -129,6 +147,11 @@ class Lexeur {
   bool debutLigne_ = true;
   bool arrete_ = false;
   bool fini_ = false;
+
+  std::string terminateur_ = ";";
+  bool terminateurOrdinaire_ = true;
+  bool terminateurDansMot_ = false;  // il commence par un octet de mot (« $$ ») : il coupe les mots
+  bool entreInstructions_ = true;
 
   Partiel partiel_ = Partiel::aucun;
   Jeton enCours_;

@@ -64,6 +64,10 @@ const char* NomGenre(TypeJeton type) {
       return "finCopie";
     case TypeJeton::finTexte:
       return "finTexte";
+    case TypeJeton::terminateur:
+      return "terminateur";
+    case TypeJeton::commande:
+      return "commande";
     case TypeJeton::attente:
       return "attente";
   }
@@ -167,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLexeur{"instruction_ordinaire",
                   "INSERT INTO t VALUES (1,'a');",
                   {"mot INSERT", "mot INTO", "mot t", "mot VALUES", "ponctuation (", "mot 1", "ponctuation ,",
-                   "chaîne 'a'", "ponctuation )", "ponctuation ;", "finTexte"},
+                   "chaîne 'a'", "ponctuation )", "terminateur ;", "finTexte"},
                   "INSERT INTO t VALUES (1,'a');\r\n"},
         CasLexeur{"mots_dollar_souligne_et_octets_hauts",
                   "$1 a_b \xc3\xa9t\xc3\xa9 x9",
@@ -342,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string enteteCopie = "COPY t FROM stdin;\n";
 const std::vector<std::string> jetonsEnteteCopie = {"mot COPY",  "mot t",         "mot FROM",
-                                                    "mot stdin", "ponctuation ;", "finLigne"};
+                                                    "mot stdin", "terminateur ;", "finLigne"};
 
 std::vector<std::string> ApresEntete(std::vector<std::string> suite) {
   std::vector<std::string> jetons = jetonsEnteteCopie;
@@ -355,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasLexeur{"champs_fin_du_bloc_et_retour_au_sql", enteteCopie + "1\t2004-01-01 10:00\t\\N\n\\.\nSELECT 'a\tb';",
                   ApresEntete({"champ 1 ⇥@2", "champ 2004-01-01 10:00 ⇥@2", "champ \\N@2", "finLigne@2", "finCopie@3",
-                               "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "ponctuation ;@4", "finTexte@4"}),
+                               "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "terminateur ;@4", "finTexte@4"}),
                   "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n", true, false, true},
         CasLexeur{"champs_vides", enteteCopie + "\t\tx\n\\.",
                   ApresEntete({"champ  ⇥@2", "champ  ⇥@2", "champ x@2", "finLigne@2", "finCopie@3", "finTexte@3"}),

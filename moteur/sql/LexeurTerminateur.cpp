@@ -1,0 +1,155 @@
+// Le terminateur d'instruction tel que les clients le définissent : « ; » par défaut, un autre
+// après « DELIMITER x » (mysql) ou « SET TERM x ; » (isql de Firebird), et les lignes qui
+// finissent toute instruction : « GO » seul (sqlcmd), « / » seul (SQL*Plus). Ces commandes ne
+// sont pas du SQL : le serveur ne les voit jamais, seul le client les lit, ligne par ligne.
+#include <algorithm>
+#include <cstring>
+
+#include "moteur/sql/Lexeur.h"
+#include "moteur/texte/TamponSortie.h"
+#include "moteur/texte/Texte.h"
+
+namespace morvelle {
+
+namespace {
+
+// Au-delà, une ligne n'est pas une commande du client : elle se lit en jetons.
+constexpr std::size_t longueurCommandeMax = 1024;
+
+constexpr bool BlancDeLigne(char c) { return EstBlanc(c) && c != '\n'; }
+
+enum class Reponse : std::uint8_t { non, oui, suite };
+
+// `octets` commence par `motMaj`, sans casse, suivi d'un blanc ou de la fin de la ligne ; `suite`
+// quand les octets présents ne suffisent pas à le dire.
+Reponse CommenceParMot(std::string_view octets, std::string_view motMaj, bool complet) {
+  for (std::size_t i = 0; i < motMaj.size(); ++i) {
+    if (i >= octets.size()) return complet ? Reponse::non : Reponse::suite;
+    if (Majuscule(octets[i]) != motMaj[i]) return Reponse::non;
+  }
+  if (octets.size() == motMaj.size()) return complet ? Reponse::oui : Reponse::suite;
+  return BlancDeLigne(octets[motMaj.size()]) || octets[motMaj.size()] == '\n' ? Reponse::oui : Reponse::non;
+}
+
+std::size_t SauterBlancsDeLigne(std::string_view ligne, std::size_t i) {
+  while (i < ligne.size() && BlancDeLigne(ligne[i])) ++i;
+  return i;
+}
+
+std::size_t FinArgument(std::string_view ligne, std::size_t i) {
+  while (i < ligne.size() && !BlancDeLigne(ligne[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool Lexeur::LireTerminateur(Jeton& j) {
+  if (precFin_ <= debutLignePos_ && LireCommande(j)) return true;
+  if (Octet(pos_) != terminateur_[0]) return false;
+  const std::uint64_t n = terminateur_.size();
+  if (entree_.fin() - pos_ < n) {
+    if (entree_.finTexte()) return false;
+    j = Attente();
+    return true;
+  }
+  if (n > 1 && Texte(pos_, pos_ + n) != terminateur_) return false;
+  const std::uint64_t debut = pos_;
+  pos_ += n;
+  j = Emettre(TypeJeton::terminateur, debut, pos_, terminateur_[0]);
+  j.ligne = numLigne_;
+  return true;
+}
+
+bool Lexeur::LireCommande(Jeton& j) {
+  const char* const p = entree_.Adresse(pos_);
+  const char* const fin = entree_.Adresse(entree_.fin());
+  const char c = Majuscule(*p);
+  std::string_view mot;
+  if (c == 'G')
+    mot = "GO";
+  else if (c == '/')
+    mot = "/";
+  else if (entreInstructions_ && c == 'D')
+    mot = "DELIMITER";
+  else if (entreInstructions_ && c == 'S')
+    mot = "SET";
+  else
+    return false;
+  switch (CommenceParMot({p, static_cast<std::size_t>(fin - p)}, mot, entree_.finTexte())) {
+    case Reponse::non:
+      return false;
+    case Reponse::suite:
+      j = Attente();
+      return true;
+    case Reponse::oui:
+      break;
+  }
+  // La commande est la ligne entière : elle doit être en mémoire jusqu'à son LF.
+  const char* const limite = fin - p > static_cast<std::ptrdiff_t>(longueurCommandeMax) ? p + longueurCommandeMax : fin;
+  const char* const lf = std::find(p, limite, '\n');
+  if (lf == limite && !(limite == fin && entree_.finTexte())) {
+    if (limite < fin) return false;  // trop longue
+    j = Attente();
+    return true;
+  }
+  const std::string_view ligne(p, static_cast<std::size_t>(lf - p));
+  std::size_t i = SauterBlancsDeLigne(ligne, mot.size());
+  std::string_view nouveau;
+  if (c == 'G') {
+    // « GO » peut être suivi d'un nombre de répétitions.
+    while (i < ligne.size() && EstChiffre(ligne[i])) ++i;
+    if (SauterBlancsDeLigne(ligne, i) < ligne.size()) return false;
+  } else if (c == '/') {
+    if (i < ligne.size()) return false;
+  } else {
+    if (c == 'S') {
+      // SET TERM nouveau ancien : la commande finit par le terminateur qu'elle remplace.
+      if (CommenceParMot(ligne.substr(i), "TERM", true) != Reponse::oui) return false;
+      i = SauterBlancsDeLigne(ligne, i + 4);
+    }
+    nouveau = ligne.substr(i, FinArgument(ligne, i) - i);
+    if (c == 'S' && nouveau.size() > terminateur_.size() && nouveau.ends_with(terminateur_))
+      nouveau.remove_suffix(terminateur_.size());
+    if (nouveau.empty()) return false;
+  }
+  const std::uint64_t debut = pos_;
+  EcarterCR(debut, p, lf);
+  pos_ += ligne.size();
+  j = Emettre(TypeJeton::commande, debut, pos_);
+  j.ligne = numLigne_;
+  if (!nouveau.empty()) FixerTerminateur(nouveau);
+  return true;
+}
+
+void Lexeur::FixerTerminateur(std::string_view terminateur) {
+  terminateur_.assign(terminateur);
+  terminateurOrdinaire_ = terminateur_ == ";";
+  terminateurDansMot_ = EstCarIdentifiant(terminateur_[0]);
+}
+
+const char* Lexeur::FinAvantTerminateur(const char* p, const char* q) const {
+  const char* const fin = entree_.Adresse(entree_.fin());
+  const std::size_t n = terminateur_.size();
+  for (const char* x = p + 1; x < q; ++x) {
+    if (*x != terminateur_[0]) continue;
+    if (static_cast<std::size_t>(fin - x) < n) {
+      // Le terminateur peut finir dans la suite du texte.
+      if (!entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return nullptr;
+      continue;
+    }
+    if (std::memcmp(x, terminateur_.data(), n) == 0) return x;
+  }
+  return q;
+}
+
+bool Lexeur::CommandePossible(const char* p, const char* fin) const {
+  while (p < fin && (*p == ' ' || *p == '\t')) ++p;
+  if (p >= fin) return true;
+  const char c = Majuscule(*p);
+  if (c != 'G' && c != '/') return false;
+  const char* suite = p + (c == 'G' ? 2 : 1);
+  if (c == 'G' && (p + 1 >= fin || Majuscule(p[1]) != 'O')) return p + 1 >= fin;
+  return suite >= fin || EstBlanc(*suite) || (c == 'G' && EstChiffre(*suite));
+}
+
+}  // namespace morvelle
