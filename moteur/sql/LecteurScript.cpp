@@ -871,7 +871,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
       break;
     case Etat::insertSetValeur:
       if (profondeurValeur_ == 0 &&
-          (EstPonctuation(j, ',') || (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "ON")))) {
+          (EstPonctuation(j, ',') || EstTerminateur(j) || (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "ON")))) {
         // Après ON (ON DUPLICATE KEY UPDATE …), plus rien n'est une colonne de SET.
         FinirValeur(false);
         etat_ = EstPonctuation(j, ',') ? Etat::insertSetNom : Etat::insertReste;

@@ -19,6 +19,7 @@ bool EstUnDe(std::string_view mot, std::initializer_list<std::string_view> motsM
 void SuiviRoutine::Commencer(Genre genre) {
   *this = SuiviRoutine{};
   genre_ = genre;
+  evenements_ = genre == Genre::declencheur;
 }
 
 void SuiviRoutine::Ouvrir(bool declarations) {
@@ -93,6 +94,11 @@ void SuiviRoutine::LireMot(std::string_view mot) {
   if (profondeur_ == 0 && parentheses_ == 0) {
     // En tête : la signature, puis AS, IS ou DECLARE et les déclarations, ou le corps aussitôt.
     if (corpsVu_ || genre_ == Genre::sansDeclarations) return;
+    if (evenements_) {
+      // BEFORE INSERT OR UPDATE ON t FOR EACH ROW : ces mots ne sont pas le corps.
+      evenements_ = !EgalSansCasse(mot, "EACH");
+      if (!EgalSansCasse(mot, "AS") && !EgalSansCasse(mot, "DECLARE")) return;
+    }
     if (EgalSansCasse(mot, "DECLARE")) {
       Ouvrir(true);
     } else if ((EgalSansCasse(mot, "AS") && !apresTable) ||

@@ -43,6 +43,7 @@ class SuiviRoutine {
   bool corpsVu_ = false;               // une instruction du corps est venue en tête : plus de déclarations
   bool sousProgrammeDeclare_ = false;  // PROCEDURE ou FUNCTION dans des déclarations, jusqu'à son « ; »
   bool apresTable_ = false;            // REFERENCING NEW TABLE AS nom : AS n'ouvre rien
+  bool evenements_ = false;            // déclencheur, avant FOR EACH ROW : INSERT, UPDATE… en sont les événements
 };
 
 }  // namespace morvelle

@@ -344,6 +344,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "/* a\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// Le terminateur en vigueur et les lignes de commande du client (en tête de ligne seulement).
+INSTANTIATE_TEST_SUITE_P(
+    Terminateurs, Lexeur_,
+    testing::Values(
+        CasLexeur{"delimiter_change_le_terminateur",
+                  "DELIMITER ;;\na;b;;c\ndelimiter ;\nd;",
+                  {"commande DELIMITER ;;", "finLigne", "mot a@2", "ponctuation ;@2", "mot b@2", "terminateur ;;@2",
+                   "mot c@2", "finLigne@2", "commande delimiter ;@3", "finLigne@3", "mot d@4", "terminateur ;@4",
+                   "finTexte@4"},
+                  "DELIMITER ;;\r\na;b;;c\r\ndelimiter ;\r\nd;\r\n"},
+        // « $$ » commence par un octet de mot : il coupe le mot où il commence.
+        CasLexeur{"terminateur_dans_un_mot",
+                  "DELIMITER $$\r\nEND$$ $1$$x $",
+                  {"commande DELIMITER $$\\r", "finLigne", "mot END@2", "terminateur $$@2", "mot $1@2",
+                   "terminateur $$@2", "mot x@2", "mot $@2", "finTexte@2"},
+                  "DELIMITER $$\r\nEND$$ $1$$x $\r\n"},
+        CasLexeur{"set_term",
+                  "SET TERM ^ ;\nEND^ a;\nset term ;^\nb;",
+                  {"commande SET TERM ^ ;", "finLigne", "mot END@2", "terminateur ^@2", "mot a@2", "ponctuation ;@2",
+                   "finLigne@2", "commande set term ;^@3", "finLigne@3", "mot b@4", "terminateur ;@4", "finTexte@4"},
+                  "SET TERM ^ ;\r\nEND^ a;\r\nset term ;^\r\nb;\r\n"},
+        CasLexeur{"lignes_go",
+                  "GO\n  go 3 \nGOTO x\nGO x\nGo",
+                  {"commande GO", "finLigne", "commande go 3 @2", "finLigne@2", "mot GOTO@3", "mot x@3", "finLigne@3",
+                   "mot GO@4", "mot x@4", "finLigne@4", "commande Go@5", "finTexte@5"},
+                  "GO\r\n  go 3 \r\nGOTO x\r\nGO x\r\nGo\r\n"},
+        CasLexeur{"barre_seule",
+                  "/\r\n / \n/*c*/\na/b\n/ 2",
+                  {"commande /\\r", "finLigne", "commande / @2", "finLigne@2", "commentaire /*c*/@3", "finLigne@3",
+                   "mot a@4", "ponctuation /@4", "mot b@4", "finLigne@4", "ponctuation /@5", "mot 2@5", "finTexte@5"},
+                  "/\r\n / \r\n/*c*/\r\na/b\r\n/ 2\r\n"},
+        CasLexeur{"commandes_en_tete_de_ligne_seulement",
+                  "x GO\nx DELIMITER //\n'a\nGO\n' SET TERM ^ ;",
+                  {"mot x", "mot GO", "finLigne", "mot x@2", "mot DELIMITER@2", "ponctuation /@2", "ponctuation /@2",
+                   "finLigne@2", "chaîne 'a\\nGO\\n'@3", "mot SET@5", "mot TERM@5", "ponctuation ^@5",
+                   "terminateur ;@5", "finTexte@5"},
+                  "x GO\r\nx DELIMITER //\r\n'a\r\nGO\r\n' SET TERM ^ ;\r\n"},
+        CasLexeur{"terminateur_coupe_par_la_fin_du_texte",
+                  "DELIMITER ;;\na;",
+                  {"commande DELIMITER ;;", "finLigne", "mot a@2", "ponctuation ;@2", "finTexte@2"},
+                  "DELIMITER ;;\r\na;\r\n"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 const std::string enteteCopie = "COPY t FROM stdin;\n";
 const std::vector<std::string> jetonsEnteteCopie = {"mot COPY",  "mot t",         "mot FROM",
                                                     "mot stdin", "terminateur ;", "finLigne"};
