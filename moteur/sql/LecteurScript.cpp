@@ -33,7 +33,10 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
       convertisseur_(dates),
       rapport_(rapport) {
   nouveau_.reserve(64);
+  lex_.SuivreInstructions(this);
 }
+
+LecteurScript::~LecteurScript() { lex_.SuivreInstructions(nullptr); }
 
 bool LecteurScript::Avancer() {
   for (;;) {
@@ -53,9 +56,8 @@ bool LecteurScript::Avancer() {
         break;
       }
     }
-    if ((etat_ == Etat::insertRangee || etat_ == Etat::insertSetValeur) && champValeur_ >= 0 && !valeurEpinglee_)
+    if (champValeur_ >= 0 && !valeurEpinglee_ && (etat_ == Etat::insertRangee || etat_ == Etat::insertSetValeur))
       EpinglerValeur();
-    lex_.FixerEntreInstructions(etat_ == Etat::entre);
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
     Traiter(j);
@@ -120,15 +122,16 @@ void LecteurScript::Terminer() {
   lex_.FixerBrut(false);
 }
 
+void LecteurScript::TraiterCommande() {
+  // GO, « / », DELIMITER, SET TERM : l'instruction en cours est finie, et le terminateur a pu
+  // changer (une tête d'INSERT retenue ne se reconnaît plus à ses octets).
+  if (EnInsert()) Terminer();
+  etat_ = Etat::entre;
+  entetes_.clear();
+}
+
 void LecteurScript::Traiter(const Jeton& j) {
-  if (j.type == TypeJeton::commande) {
-    // GO, « / », DELIMITER, SET TERM : l'instruction en cours est finie, et le terminateur a pu
-    // changer (une tête d'INSERT retenue ne se reconnaît plus à ses octets).
-    if (EnInsert()) Terminer();
-    etat_ = Etat::entre;
-    entetes_.clear();
-    return;
-  }
+  if (j.type == TypeJeton::commande) return TraiterCommande();
   switch (etat_) {
     case Etat::entre:
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
@@ -140,15 +143,13 @@ void LecteurScript::Traiter(const Jeton& j) {
       // Avec un autre terminateur que « ; », seul lui finit l'instruction, comme pour le client.
       if ((j.type == TypeJeton::finLigne && lex_.terminateurOrdinaire()) || EstTerminateur(j)) etat_ = Etat::entre;
       return;
-    case Etat::code:
-      TraiterCode(j);
-      return;
     case Etat::reglage:
       TraiterReglage(j);
       return;
     case Etat::createTete:
     case Etat::createNom:
     case Etat::createItems:
+    case Etat::code:
       TraiterCreate(j);
       return;
     case Etat::copieTete:
@@ -427,6 +428,7 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
 // CREATE … TABLE nom (élément, …)
 
 void LecteurScript::TraiterCreate(const Jeton& j) {
+  if (etat_ == Etat::code) return TraiterCode(j);
   Compter(j);
   const bool fin = FinCreate(j);
   if (j.type == TypeJeton::finLigne) dernier_ = 0;
@@ -788,6 +790,11 @@ void LecteurScript::LireTeteInsert(const Jeton& j) {
     valuesVu_ = true;
     etat_ = Etat::insertAvantRangee;
   } else if (!listeVue_ && motParmi({"SET"})) {
+    // La tête ne se retient pas : ses valeurs se retiendront chacune.
+    if (enteteSimple_) {
+      enteteSimple_ = false;
+      lex_.Liberer();
+    }
     valuesVu_ = true;
     etat_ = Etat::insertSetNom;
     element_.clear();

@@ -13,6 +13,7 @@
 
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/Jeton.h"
 #include "moteur/sql/SuiviRoutine.h"
 
@@ -32,10 +33,14 @@ struct ParametresLecture {
   const Selection* selection = nullptr;  // choix des champs catalogués en route
 };
 
-class LecteurScript {
+class LecteurScript : private EntreInstructions {
  public:
+  // Le lexeur lui demande s'il est entre deux instructions, tant qu'il existe.
   LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& catalogue, const ParametresLecture& parametres,
                 const ReglagesDates& dates, RapportPasse& rapport);
+  ~LecteurScript();
+  LecteurScript(const LecteurScript&) = delete;
+  LecteurScript& operator=(const LecteurScript&) = delete;
 
   // Lit les jetons jusqu'à ce que le lexeur attende la suite du script (faux) ou jusqu'à la fin
   // du texte (vrai).
@@ -74,8 +79,10 @@ class LecteurScript {
     copieDonnees,
   };
 
+  bool entreInstructions() const override { return etat_ == Etat::entre; }
   bool EnInsert() const { return etat_ >= Etat::insertTete && etat_ <= Etat::insertReste; }
   void Traiter(const Jeton& j);
+  void TraiterCommande();
   void Commencer(const Jeton& j);
   void Terminer();
   // Parenthèses et dernier octet de la ligne, pour les règles de fin d'instruction.
@@ -164,8 +171,8 @@ class LecteurScript {
   // INSERT / COPY : table et correspondance des valeurs
   int table_ = -1;
   // Tête d'un INSERT : les modificateurs, le nom, puis ce qui vient avant la liste ou VALUES
+  int motsASauter_ = 0;  // AS alias, OVERRIDING SYSTEM VALUE
   enum class Tete : std::uint8_t { avantNom, nom, apresNom } tete_ = Tete::avantNom;
-  int motsASauter_ = 0;         // AS alias, OVERRIDING SYSTEM VALUE
   bool groupeASauter_ = false;  // PARTITION (…), WITH (…)
   bool apresWith_ = false;
   bool rangeeLue_ = false;    // une rangée ou une colonne de SET a commencé

@@ -127,6 +127,7 @@ Jeton Lexeur::Suivant() {
     if (debutLigne_) {
       if (!VerifierDebutLigne()) return Attente();
       if (arrete_) return FinTexte();
+      CommencerLigne();
     }
     if (Fin()) {
       if (entree_.finTexte()) return FinTexte();
@@ -134,8 +135,7 @@ Jeton Lexeur::Suivant() {
     }
     const std::uint64_t debut = pos_;
     const char c = Octet(pos_);
-    // Les blancs et les fins de ligne ne commencent pas de jeton.
-    if (ClasseDe(c) > cLF && PeutTerminer(c)) {
+    if (PeutTerminer(c)) {
       Jeton j;
       if (LireTerminateur(j)) return j;
     }
@@ -240,7 +240,7 @@ Jeton Lexeur::Suivant() {
       }
       default: {
         ++pos_;
-        Jeton j = Emettre(TypeJeton::ponctuation, debut, pos_, c);
+        Jeton j = Emettre(TypePonctuation(c), debut, pos_, c);
         j.ligne = numLigne_;
         return j;
       }
@@ -366,7 +366,10 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 0;
       ++p;
       if (p >= fin || *p == '\r' || *p == ctrlZ) goto arret;
-      if (CommandePossible(p, fin)) goto arret;
+      if (const char* q = ApresBlancsDeTete(p, fin); q != nullptr)
+        p = q;
+      else
+        goto arret;
       debutLigne_ = false;
       continue;
     }

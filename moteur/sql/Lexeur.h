@@ -7,12 +7,15 @@
 // des commentaires se saute par blocs de seize octets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/Jeton.h"
 #include "moteur/texte/TamponLecture.h"
+#include "moteur/texte/Texte.h"
 
 namespace morvelle {
 
@@ -34,9 +37,9 @@ class Lexeur {
   void FixerBrut(bool oui) { brut_ = oui; }
   // Le terminateur en vigueur est « ; » : aucune commande DELIMITER ou SET TERM n'en a fixé un autre.
   bool terminateurOrdinaire() const { return terminateurOrdinaire_; }
-  // Le lecteur est entre deux instructions : une ligne DELIMITER ou SET TERM y est une commande
-  // du client ; dans une instruction, elle en fait partie.
-  void FixerEntreInstructions(bool oui) { entreInstructions_ = oui; }
+  // Qui dit si une ligne DELIMITER ou SET TERM est une commande du client (entre deux
+  // instructions) ou fait partie de l'instruction en cours ; sans lui, elle en est toujours une.
+  void SuivreInstructions(const EntreInstructions* lecteur) { lecteur_ = lecteur; }
   // Lignes de données d'un bloc COPY, à partir de la ligne suivante.
   void CommencerCopie() { copie_ = true; }
   bool enCopie() const { return copie_; }
@@ -121,17 +124,38 @@ class Lexeur {
 
   Jeton SuivantCopie();
 
-  // Terminateur en vigueur et commandes du client (LexeurTerminateur.cpp). Au début d'un jeton :
-  // le premier de sa ligne peut être une commande, tout autre le terminateur.
-  bool PeutTerminer(char c) const { return c == terminateur_[0] || precFin_ <= debutLignePos_; }
+  // Terminateur en vigueur et commandes du client (LexeurTerminateur.cpp). « ; », terminateur
+  // ordinaire, est un octet de ponctuation : il se reconnaît avec elle. Tout autre terminateur se
+  // cherche au début de chaque jeton, une commande au premier jeton de sa ligne.
+  TypeJeton TypePonctuation(char c) const {
+    return c == pointVirgule_ ? TypeJeton::terminateur : TypeJeton::ponctuation;
+  }
+  bool PeutTerminer(char c) {
+    if (!veille_) return false;
+    if (teteDeLigne_ && !EstBlanc(c)) {
+      // Premier octet de GO ou « / » (1), de DELIMITER ou SET TERM (2).
+      if (debutsDeCommande[static_cast<unsigned char>(c)] != 0) return true;
+      teteDeLigne_ = false;
+      veille_ = !terminateurOrdinaire_;
+    }
+    return c == premierPropre_;
+  }
+  void CommencerLigne() { teteDeLigne_ = veille_ = true; }
+  static constexpr std::array<std::uint8_t, 256> debutsDeCommande = [] {
+    std::array<std::uint8_t, 256> t{};
+    t['G'] = t['g'] = t['/'] = 1;
+    t['D'] = t['d'] = t['S'] = t['s'] = 2;
+    return t;
+  }();
   // Vrai quand `j` est le jeton à rendre : terminateur, commande, ou attente de la suite.
   bool LireTerminateur(Jeton& j);
   bool LireCommande(Jeton& j);
   void FixerTerminateur(std::string_view terminateur);
   // Fin d'un mot `[p, q)` où le terminateur commence (« END$$ ») ; nul quand il faut lire plus loin.
   const char* FinAvantTerminateur(const char* p, const char* q) const;
-  // Après une fin de ligne passée d'un coup : la ligne qui commence en `p` peut être GO ou « / ».
-  bool CommandePossible(const char* p, const char* fin) const;
+  // Après une fin de ligne passée d'un coup, la ligne qui commence en `p` : la position après ses
+  // blancs de tête, ou nul quand elle peut être GO ou « / ».
+  const char* ApresBlancsDeTete(const char* p, const char* fin) const;
 
   TamponLecture& entree_;
   TamponSortie* sortie_;
@@ -149,9 +173,13 @@ class Lexeur {
   bool fini_ = false;
 
   std::string terminateur_ = ";";
+  char premierPropre_ = 0;   // premier octet d'un terminateur autre que « ; »
+  char pointVirgule_ = ';';  // « ; » quand il est le terminateur, 0 sinon
+  bool teteDeLigne_ = true;  // aucun jeton n'a encore commencé sur la ligne
+  bool veille_ = true;       // tête de ligne, ou terminateur autre que « ; » : PeutTerminer regarde
   bool terminateurOrdinaire_ = true;
   bool terminateurDansMot_ = false;  // il commence par un octet de mot (« $$ ») : il coupe les mots
-  bool entreInstructions_ = true;
+  const EntreInstructions* lecteur_ = nullptr;
 
   Partiel partiel_ = Partiel::aucun;
   Jeton enCours_;

@@ -44,8 +44,12 @@ std::size_t FinArgument(std::string_view ligne, std::size_t i) {
 }  // namespace
 
 bool Lexeur::LireTerminateur(Jeton& j) {
-  if (precFin_ <= debutLignePos_ && LireCommande(j)) return true;
-  if (Octet(pos_) != terminateur_[0]) return false;
+  if (teteDeLigne_) {
+    if (LireCommande(j)) return true;
+    teteDeLigne_ = false;
+    veille_ = !terminateurOrdinaire_;
+  }
+  if (terminateurOrdinaire_ || Octet(pos_) != premierPropre_) return false;
   const std::uint64_t n = terminateur_.size();
   if (entree_.fin() - pos_ < n) {
     if (entree_.finTexte()) return false;
@@ -55,7 +59,7 @@ bool Lexeur::LireTerminateur(Jeton& j) {
   if (n > 1 && Texte(pos_, pos_ + n) != terminateur_) return false;
   const std::uint64_t debut = pos_;
   pos_ += n;
-  j = Emettre(TypeJeton::terminateur, debut, pos_, terminateur_[0]);
+  j = Emettre(TypeJeton::terminateur, debut, pos_, premierPropre_);
   j.ligne = numLigne_;
   return true;
 }
@@ -69,9 +73,11 @@ bool Lexeur::LireCommande(Jeton& j) {
     mot = "GO";
   else if (c == '/')
     mot = "/";
-  else if (entreInstructions_ && c == 'D')
+  else if (lecteur_ != nullptr && !lecteur_->entreInstructions())
+    return false;
+  else if (c == 'D')
     mot = "DELIMITER";
-  else if (entreInstructions_ && c == 'S')
+  else if (c == 'S')
     mot = "SET";
   else
     return false;
@@ -96,9 +102,10 @@ bool Lexeur::LireCommande(Jeton& j) {
   std::size_t i = SauterBlancsDeLigne(ligne, mot.size());
   std::string_view nouveau;
   if (c == 'G') {
-    // « GO » peut être suivi d'un nombre de répétitions.
+    // « GO » peut être suivi d'un nombre de répétitions, et d'un commentaire.
     while (i < ligne.size() && EstChiffre(ligne[i])) ++i;
-    if (SauterBlancsDeLigne(ligne, i) < ligne.size()) return false;
+    i = SauterBlancsDeLigne(ligne, i);
+    if (i < ligne.size() && !ligne.substr(i).starts_with("--")) return false;
   } else if (c == '/') {
     if (i < ligne.size()) return false;
   } else {
@@ -118,12 +125,16 @@ bool Lexeur::LireCommande(Jeton& j) {
   j = Emettre(TypeJeton::commande, debut, pos_);
   j.ligne = numLigne_;
   if (!nouveau.empty()) FixerTerminateur(nouveau);
+  teteDeLigne_ = false;
+  veille_ = !terminateurOrdinaire_;
   return true;
 }
 
 void Lexeur::FixerTerminateur(std::string_view terminateur) {
   terminateur_.assign(terminateur);
   terminateurOrdinaire_ = terminateur_ == ";";
+  premierPropre_ = terminateurOrdinaire_ ? 0 : terminateur_[0];
+  pointVirgule_ = terminateurOrdinaire_ ? ';' : 0;
   terminateurDansMot_ = EstCarIdentifiant(terminateur_[0]);
 }
 
@@ -142,14 +153,14 @@ const char* Lexeur::FinAvantTerminateur(const char* p, const char* q) const {
   return q;
 }
 
-bool Lexeur::CommandePossible(const char* p, const char* fin) const {
+const char* Lexeur::ApresBlancsDeTete(const char* p, const char* fin) const {
   while (p < fin && (*p == ' ' || *p == '\t')) ++p;
-  if (p >= fin) return true;
+  if (p >= fin) return nullptr;
   const char c = Majuscule(*p);
-  if (c != 'G' && c != '/') return false;
+  if (c != 'G' && c != '/') return p;
+  if (c == 'G' && (p + 1 >= fin || Majuscule(p[1]) != 'O')) return p + 1 >= fin ? nullptr : p;
   const char* suite = p + (c == 'G' ? 2 : 1);
-  if (c == 'G' && (p + 1 >= fin || Majuscule(p[1]) != 'O')) return p + 1 >= fin;
-  return suite >= fin || EstBlanc(*suite) || (c == 'G' && EstChiffre(*suite));
+  return suite >= fin || EstBlanc(*suite) || (c == 'G' && EstChiffre(*suite)) ? nullptr : p;
 }
 
 }  // namespace morvelle
