@@ -392,6 +392,12 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        datesInvalides + "ligne 2\tT.a\t'x'\n",
        "INSERT INTO T VALUES ('1850-06-02'), ('x');"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
+      {"instruction qui ne se lit pas : code 3",
+       "",
+       {"-o", "out.sql", "--tous", "--decalage", "+1j"},
+       3,
+       datesInvalides + "ligne 2\tT\t(instruction non lue)\n",
+       "INSERT INTO T VALUES ;"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
