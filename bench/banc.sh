@@ -153,6 +153,7 @@ declare -A libelle=(
   [gzip]="gzip -dc IN > OUT" [gzip-plancher]="gzip -dc IN | plancher"
   [zstd]="zstd -dc IN > OUT" [zstd-plancher]="zstd -dc IN | plancher"
   [releve]="relevé (IN > liste)" [maj]="mise à jour (-o OUT)"
+  [remplacement]="remplacement (-o EXISTANT)"
 )
 
 # Une passe chronométrée de COMMANDE sur ENTREE ; laisse duree (ns), code et memoire (Ko).
@@ -167,10 +168,12 @@ Passer() { # COMMANDE ENTREE
       argv=(bash -c 'set -o pipefail; "$1" -dcq "$2" | "$3" - "$4"' banc
             "${commande%-plancher}" "$entree" "$plancher" "$sortie") ;;
     releve) argv=("$cli" "$entree"); versSortie=$liste ;;
-    maj) argv=("$cli" --tous --decalage +1m -o "$sortie" "$entree") ;;
+    maj | remplacement) argv=("$cli" --tous --decalage +1m -o "$sortie" "$entree") ;;
   esac
-  # Chaque passe écrit un fichier neuf, sans écritures en retard d'une passe précédente.
+  # Chaque passe écrit un fichier neuf, sans écritures en retard d'une passe précédente ; le
+  # remplacement, lui, remplace une cible existante (mise sur le disque avant le rename).
   rm -f "$sortie" "$liste"
+  [ "$commande" = remplacement ] && echo ancien > "$sortie"
   sync
   "$chrono" "$travail/temps" /usr/bin/time -f %M -o "$travail/memoire" "${argv[@]}" \
     >"$versSortie" 2>"$travail/erreurs" || true
@@ -179,7 +182,7 @@ Passer() { # COMMANDE ENTREE
 }
 
 CodeAdmis() { # COMMANDE CODE ; la mise à jour rend 3 quand des dates n'étaient pas des dates
-  [ "$2" = 0 ] || { [ "$1" = maj ] && [ "$2" = 3 ]; }
+  [ "$2" = 0 ] || { [[ $1 == maj || $1 == remplacement ]] && [ "$2" = 3 ]; }
 }
 
 Mediane() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END {
@@ -322,7 +325,7 @@ for taille in $tailles; do
     fichier=$scripts/$forme-$taille.sql
     Produire "$fichier" "$generateur" --shape "$forme" --size "$taille" -
     octets=$(stat -c %s "$fichier")
-    Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj
+    Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj remplacement
     if [ "$forme" = mysql ] && [ "$taille" = "$premiereTaille" ]; then
       # Références des scripts compressés : ce que donne le même script en clair.
       Passer releve "$fichier"
@@ -340,7 +343,7 @@ done
 fichier=$scripts/une-instruction-$uneLigne.sql
 Produire "$fichier" UneInstruction "$uneLigne"
 Mesurer "une instruction $uneLigne" "$fichier" "$(stat -c %s "$fichier")" "$repetitions" \
-  cat plancher releve maj
+  cat plancher releve maj remplacement
 Effacer "$fichier"
 
 if [ "$avecMemoire" = 1 ]; then

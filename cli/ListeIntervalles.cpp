@@ -1,5 +1,7 @@
 #include "cli/ListeIntervalles.h"
 
+#include "moteur/texte/TexteAffichable.h"
+
 namespace morvelle {
 
 std::string TexteIso(const std::chrono::year_month_day& jour) {
@@ -12,7 +14,7 @@ std::string TexteIso(const std::chrono::year_month_day& jour) {
 void EcrireIntervalles(const std::vector<std::string>& champs,
                        const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux) {
   for (std::size_t k = 0; k < champs.size(); ++k) {
-    std::string ligne = champs[k];
+    std::string ligne = TexteAffichable(champs[k]);
     if (k < intervalles.size() && intervalles[k]) {
       ligne += '\t' + TexteIso(intervalles[k]->debut) + '\t' + TexteIso(intervalles[k]->fin) + '\n';
     } else {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "moteur/fichiers/SignauxArret.h"
 #include "moteur/texte/Messages.h"
 
 namespace morvelle {
@@ -10,19 +11,13 @@ namespace {
 
 constexpr std::chrono::milliseconds intervalleAffichage{100};
 
-extern "C" void NoterSignal(int numero) { ObservateurConsole::signalRecu = numero; }
-
 }  // namespace
 
-volatile std::sig_atomic_t ObservateurConsole::signalRecu = 0;
+// Le parcours s'arrête au bloc suivant, ou aussitôt quand il attend un tube : la sortie est
+// abandonnée, la cible reste intacte.
+void ObservateurConsole::InstallerSignaux() { SignauxArret::Installer(); }
 
-void ObservateurConsole::InstallerSignaux() {
-  // Le parcours s'arrête au bloc suivant : la sortie est abandonnée, la cible reste intacte.
-  struct sigaction action {};
-  action.sa_handler = NoterSignal;
-  sigemptyset(&action.sa_mask);
-  for (int numero : {SIGINT, SIGTERM, SIGHUP}) sigaction(numero, &action, nullptr);
-}
+int ObservateurConsole::SignalRecu() { return SignauxArret::recu(); }
 
 ObservateurConsole::~ObservateurConsole() { TerminerProgres(); }
 

@@ -19,13 +19,13 @@ class ObservateurConsole : public Observateur {
   ObservateurConsole& operator=(const ObservateurConsole&) = delete;
 
   void Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) override;
-  bool Interrompre() override { return signalRecu != 0; }
+  bool Interrompre() override { return SignalRecu() != 0; }
 
   // Dernier état montré, puis fin de ligne ; sans effet quand rien n'a été affiché.
   void TerminerProgres();
 
-  // Posé par le gestionnaire de signaux : le numéro du signal reçu.
-  static volatile std::sig_atomic_t signalRecu;
+  // Le numéro du signal reçu, 0 tant qu'il n'y en a pas eu.
+  static int SignalRecu();
   static void InstallerSignaux();
 
  private:

@@ -2,6 +2,7 @@
 
 #include "cli/OptionsCommande.h"
 #include "moteur/texte/Texte.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -21,7 +22,7 @@ std::vector<bool> SelectionnerChamps(const std::vector<std::string>& entrees, co
     }
     if (trouve) continue;
     std::string message = "champ inconnu « " + champ + " » ; champs du script :";
-    for (const std::string& entree : entrees) message += "\n  " + entree;
+    for (const std::string& entree : entrees) message += "\n  " + TexteAffichable(entree);
     throw ErreurUsage(message);
   }
   return selection;

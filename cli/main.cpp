@@ -114,12 +114,12 @@ int main(int argc, char** argv) {
   } catch (const Interruption&) {
     // La sortie est abandonnée : la cible reste telle qu'elle était, aucun fichier ne reste.
     EcrireErreur(messages::traitementInterrompu);
-    return 128 + static_cast<int>(ObservateurConsole::signalRecu);
+    return 128 + static_cast<int>(ObservateurConsole::SignalRecu());
   } catch (const ErreurFichier& e) {
     // Un signal qui interrompt une attente (l'ouverture d'un tube sans lecteur) est un arrêt.
-    if (ObservateurConsole::signalRecu != 0) {
+    if (ObservateurConsole::SignalRecu() != 0) {
       EcrireErreur(messages::traitementInterrompu);
-      return 128 + static_cast<int>(ObservateurConsole::signalRecu);
+      return 128 + static_cast<int>(ObservateurConsole::SignalRecu());
     }
     EcrireErreur(e.what());
   } catch (const std::bad_alloc&) {

@@ -14,7 +14,7 @@ construction="${FUZZ_CONSTRUCTION:-build-fuzz}"
 secondes="${FUZZ_SECONDES:-60}"
 parallele="${FUZZ_PARALLELE:-4}"
 travaux="${FUZZ_TRAVAUX:-1}"  # processus de fuzzing par cible (-fork de libFuzzer)
-read -r -a cibles <<<"${FUZZ_CIBLES:-lecteur catalogue passe conversion}"
+read -r -a cibles <<<"${FUZZ_CIBLES:-lecteur catalogue passe conversion modele}"
 
 cmake -S . -B "$construction" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVELLE_FUZZ=ON -DMORVELLE_TESTS=OFF -DMORVELLE_FENETRE=OFF >/dev/null

@@ -5,7 +5,7 @@ set -euo pipefail
 paquets=(
   build-essential cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
-  zlib1g-dev libzstd-dev sqlite3 clang clang-format
+  zlib1g-dev libzstd-dev sqlite3 clang clang-format-14 strace
   qt6-base-dev qt6-translations-l10n libgl-dev libxkbcommon-dev
   qt6-base-private-dev
   fonts-liberation xvfb xauth

@@ -193,6 +193,28 @@ unsigned DernierJour(unsigned an, unsigned mois) {
 
 }  // namespace
 
+std::optional<Jours> DateDecalee(const ReglagesDates& reglages, Jours date) {
+  const std::int64_t nombre = reglages.Decalage();
+  std::optional<Jours> decalee;
+  switch (reglages.unite) {
+    case Unite::parJour:
+      decalee = AjouterJours(date, nombre);
+      break;
+    case Unite::parMois:
+      decalee = AjouterMois(date, nombre);
+      break;
+    case Unite::parAn:
+      decalee = AjouterAnnees(date, nombre);
+      break;
+  }
+  if (decalee && reglages.conserverJour) {
+    int ecart = JourSemaine(date) - JourSemaine(*decalee);
+    if (ecart < 0) ecart += 7;
+    decalee = AjouterJours(*decalee, ecart);
+  }
+  return decalee;
+}
+
 LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view valeur, std::string* nouveau) {
   LectureDate lecture;
   const std::string_view texte = Rogner(valeur);
@@ -247,23 +269,7 @@ LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view v
     return lecture;
   }
 
-  std::optional<Jours> decalee;
-  switch (reglages.unite) {
-    case Unite::parJour:
-      decalee = AjouterJours(date, nombre);
-      break;
-    case Unite::parMois:
-      decalee = AjouterMois(date, nombre);
-      break;
-    case Unite::parAn:
-      decalee = AjouterAnnees(date, nombre);
-      break;
-  }
-  if (decalee && reglages.conserverJour) {
-    int ecart = JourSemaine(date) - JourSemaine(*decalee);
-    if (ecart < 0) ecart += 7;
-    decalee = AjouterJours(*decalee, ecart);
-  }
+  const std::optional<Jours> decalee = DateDecalee(reglages, date);
   if (!decalee) [[unlikely]]
     return lecture;
 

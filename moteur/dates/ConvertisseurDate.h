@@ -1,6 +1,7 @@
 // Lecture d'une valeur de colonne date, relevé de la date ou réécriture décalée.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 #include "moteur/dates/ReglagesDates.h"
 
 namespace morvelle {
+
+// La date décalée selon les réglages (unité, sens, jour de la semaine gardé) ; vide quand elle
+// sort du calendrier.
+std::optional<Jours> DateDecalee(const ReglagesDates& reglages, Jours date);
 
 class ConvertisseurDate {
  public:

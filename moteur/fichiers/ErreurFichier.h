@@ -15,6 +15,10 @@ class ErreurFichier : public std::runtime_error {
   // Échec qui n'a pas de numéro du système (fichier compressé corrompu, script modifié…) ;
   // `message` est sans son point final.
   explicit ErreurFichier(std::string message) : ErreurFichier(std::move(message), 0) {}
+  // Message choisi par l'appelant pour un numéro du système (un dossier du chemin qui manque).
+  ErreurFichier(std::string message, int numero);
+
+  static constexpr const char* nomIncorrect = "Nom de fichier incorrect";
 
   int numero() const { return numero_; }
   // Message sans le point final (« Fichier introuvable »).
@@ -26,8 +30,6 @@ class ErreurFichier : public std::runtime_error {
   static std::string AvecPoint(std::string message);
 
  private:
-  ErreurFichier(std::string message, int numero);
-
   int numero_;
   std::string message_;
 };

@@ -1,9 +1,8 @@
 #include "moteur/fichiers/SortieScript.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
+#include <poll.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -14,9 +13,12 @@
 #include <cstring>
 #include <vector>
 
+#include "moteur/fichiers/CibleSortie.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/fichiers/FichierNeuf.h"
 #include "moteur/fichiers/FormatCompression.h"
+#include "moteur/fichiers/SignauxArret.h"
+#include "moteur/texte/Messages.h"
 
 namespace morvelle {
 
@@ -25,86 +27,24 @@ namespace {
 constexpr std::size_t tailleSortieCompressee = 512 * 1024;
 constexpr int niveauGzip = 6;
 constexpr int niveauZstd = 3;
-constexpr int maxLiens = 40;  // comme le noyau
-
-// Fichier que nomme `chemin` au bout de sa chaîne de liens symboliques, même quand le dernier
-// lien pend : c'est lui qui est remplacé, le lien reste un lien.
-std::filesystem::path SuivreLiens(const std::filesystem::path& chemin) {
-  std::filesystem::path courant = chemin;
-  for (int i = 0; i < maxLiens; ++i) {
-    struct stat st {};
-    if (lstat(courant.c_str(), &st) != 0) {
-      if (errno == ENOENT) return courant;
-      throw ErreurFichier(errno, chemin);
-    }
-    if (!S_ISLNK(st.st_mode)) return courant;
-    std::error_code ec;
-    std::filesystem::path lien = std::filesystem::read_symlink(courant, ec);
-    if (ec) throw ErreurFichier(ec.value(), chemin);
-    courant = lien.is_absolute() ? lien : courant.parent_path() / lien;
-  }
-  throw ErreurFichier(ELOOP, chemin);
-}
-
-// Une socket ne s'ouvre pas comme un fichier : on s'y connecte.
-int ConnecterSocket(const std::filesystem::path& chemin) {
-  sockaddr_un adresse{};
-  adresse.sun_family = AF_UNIX;
-  const std::string& nom = chemin.native();
-  if (nom.size() >= sizeof adresse.sun_path) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  std::memcpy(adresse.sun_path, nom.c_str(), nom.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
-    const int numero = errno;
-    close(fd);
-    errno = numero;
-    return -1;
-  }
-  return fd;
-}
-
-}  // namespace
-
-namespace {
-
-// « - », /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N : le descripteur N, sinon -1.
-int DescripteurNomme(const std::filesystem::path& cible) {
-  const std::string nom = cible.string();
-  if (nom == "-" || nom == "/dev/stdout") return STDOUT_FILENO;
-  if (nom == "/dev/stderr") return STDERR_FILENO;
-  for (const char* prefixe : {"/dev/fd/", "/proc/self/fd/"}) {
-    const std::string_view p = prefixe;
-    if (nom.size() <= p.size() || nom.compare(0, p.size(), p) != 0) continue;
-    int fd = 0;
-    for (std::size_t i = p.size(); i < nom.size(); ++i) {
-      if (nom[i] < '0' || nom[i] > '9' || fd > 100000) return -1;
-      fd = fd * 10 + (nom[i] - '0');
-    }
-    return fd;
-  }
-  return -1;
-}
 
 }  // namespace
 
 struct SortieScript::Etat {
-  enum class Mode { sortieStandard, enPlace, remplacement, memoire };
+  enum class Mode { enPlace, remplacement, memoire };
 
   explicit Etat(const std::filesystem::path& c) : cible(c) {}
 
   ~Etat() {
     if (fluxPret) deflateEnd(&flux);
     ZSTD_freeCCtx(zstd);
-    if (mode == Mode::enPlace && fd >= 0) close(fd);
   }
 
   const std::filesystem::path& cible;
   Mode mode = Mode::remplacement;
   int fd = -1;
+  bool attendre = false;  // tube, FIFO, terminal : chaque écriture attend d'abord (poll) la place
+  CibleSortie ou;
   FichierNeuf neuf;  // disparaît avec l'état quand il n'a pas été nommé
   FormatCompression format = FormatCompression::aucun;
 
@@ -122,10 +62,13 @@ struct SortieScript::Etat {
       return;
     }
     while (n > 0) {
+      // Un lecteur qui ne lit plus n'empêche pas l'arrêt : l'attente se fait avec le tube de réveil.
+      if (attendre) SignauxArret::AttendrePret(fd, POLLOUT, cible);
       ssize_t ecrits = write(fd, octets, n);
       if (ecrits < 0) {
-        if (errno == EINTR) continue;
-        throw ErreurFichier(errno, cible);
+        if (errno != EINTR && errno != EAGAIN) throw ErreurFichier(errno, cible);
+        SignauxArret::VerifierArret(cible);
+        continue;
       }
       if (ecrits == 0) throw ErreurFichier(EIO, cible);
       octets += ecrits;
@@ -209,16 +152,11 @@ struct SortieScript::Etat {
     if (plein > 0) EcrireTout(sortie.data(), plein);
     plein = 0;
     switch (mode) {
-      case Mode::sortieStandard:
+      case Mode::enPlace:
         break;
-      case Mode::enPlace: {
-        const int f = fd;
-        fd = -1;
-        if (close(f) != 0 && errno != EINTR) throw ErreurFichier(errno, cible);
-        break;
-      }
       case Mode::remplacement:
-        neuf.Nommer();
+        DonnerDroits();
+        neuf.Nommer([this] { ou.VerifierAvantRemplacement(); });
         break;
       case Mode::memoire:
         destination->swap(texte);
@@ -226,36 +164,35 @@ struct SortieScript::Etat {
     }
   }
 
-  // Une cible qui n'est pas un fichier ordinaire (périphérique, tube nommé, socket) s'écrit
-  // telle quelle : on ne la remplace jamais.
-  void OuvrirEnPlace(const struct stat& st) {
-    mode = Mode::enPlace;
-    fd = S_ISSOCK(st.st_mode) ? ConnecterSocket(cible) : open(cible.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw ErreurFichier(errno, cible);
-  }
-
-  void OuvrirRemplacement(const struct stat* existante) {
-    mode = Mode::remplacement;
-    const std::filesystem::path vraie = SuivreLiens(cible);
-    if (existante == nullptr) {
-      // Droits ordinaires d'un nouveau fichier : l'umask s'applique à 0666.
-      neuf.Creer(vraie, 0666);
-      fd = neuf.fd();
+  void Ouvrir() {
+    ou.Resoudre(cible);
+    if (ou.genre() != CibleSortie::Genre::remplacement) {
+      // Descripteur, tube, périphérique : écrits tels quels, au fil de l'eau ; jamais remplacés.
+      mode = Mode::enPlace;
+      fd = ou.fd();
+      attendre = ou.attendre();
+      // La sortie standard s'écrit toujours en clair.
+      if (cible != "-") format = FormatSelonNom(cible);
       return;
     }
-    // Une cible qu'on ne pourrait pas écraser directement ne se laisse pas remplacer non plus.
-    const int essai = open(cible.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (essai < 0) throw ErreurFichier(errno, cible);
-    close(essai);
-    // Créé privé, puis aux droits de la cible : un fichier en 600 n'est jamais lisible par
-    // d'autres, même le temps de l'écrire.
-    neuf.Creer(vraie, 0600);
+    mode = Mode::remplacement;
+    // Créé privé : un fichier en 600 n'est jamais lisible par d'autres, même le temps de l'écrire.
+    // Un nouveau fichier a les droits ordinaires, 0666 moins l'umask.
+    neuf.Creer(ou.dossier(), ou.nom(), ou.existante() ? 0600 : 0666, ou.existante().has_value());
     fd = neuf.fd();
-    // Changer de propriétaire efface setuid et setgid : fchown vient avant fchmod. Sans le droit
-    // de donner le fichier, on garde au moins le groupe quand c'est permis.
-    if (fchown(fd, existante->st_uid, existante->st_gid) != 0 && errno == EPERM)
-      (void)!fchown(fd, static_cast<uid_t>(-1), existante->st_gid);
-    fchmod(fd, existante->st_mode & 07777);
+    format = FormatSelonNom(cible);
+  }
+
+  // Les droits et le propriétaire de la cible remplacée, donnés une fois tout écrit : une écriture
+  // par un autre que root efface setuid et setgid, et changer de propriétaire aussi, d'où
+  // fchown avant fchmod. Sans le droit de donner le fichier, on garde au moins le groupe quand
+  // c'est permis ; setgid ne reste que pour un groupe du propriétaire, comme chmod le veut.
+  void DonnerDroits() {
+    const std::optional<EmpreinteFichier>& existante = ou.existante();
+    if (!existante) return;
+    if (fchown(fd, existante->proprietaire, existante->groupe) != 0 && errno == EPERM)
+      (void)!fchown(fd, static_cast<uid_t>(-1), existante->groupe);
+    fchmod(fd, existante->mode & 07777);
   }
 };
 
@@ -276,28 +213,7 @@ void SortieScript::Ouvrir() {
     etat_ = std::move(etat);
     return;
   }
-  if (const int fd = DescripteurNomme(cible_); fd >= 0) {
-    // La sortie standard s'écrit directement, jamais compressée ; /dev/stdout et les chemins
-    // d'un descripteur ouvert (/dev/fd/N, /proc/self/fd/N) aussi : les suivre jusqu'au fichier
-    // qu'ils désignent le remplacerait au lieu d'écrire où la redirection du shell l'attend.
-    etat->mode = Etat::Mode::sortieStandard;
-    etat->fd = fd;
-    etat_ = std::move(etat);
-    return;
-  }
-  struct stat st {};
-  if (stat(cible_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw ErreurFichier(EISDIR, cible_);
-    if (S_ISREG(st.st_mode))
-      etat->OuvrirRemplacement(&st);
-    else
-      etat->OuvrirEnPlace(st);
-  } else if (errno == ENOENT) {
-    etat->OuvrirRemplacement(nullptr);
-  } else {
-    throw ErreurFichier(errno, cible_);
-  }
-  etat->format = FormatSelonNom(cible_);
+  etat->Ouvrir();
   etat->PreparerCompression();
   etat_ = std::move(etat);
 }
@@ -325,6 +241,22 @@ void SortieScript::Valider() {
 }
 
 void SortieScript::Abandonner() noexcept { etat_.reset(); }
+
+void SortieScript::VerifierDistincte(const std::filesystem::path& lu, const std::filesystem::path& creation) const {
+  if (!etat_ || etat_->mode == Etat::Mode::memoire) return;
+  const std::optional<EmpreinteFichier>& sortie = etat_->ou.identite();
+  if (!sortie) return;
+  const std::optional<EmpreinteFichier> script = EmpreinteFichier::DuScript(lu);
+  const bool estLeScript = script && script->MemeFichier(*sortie);
+  if (!creation.empty() && !estLeScript) {
+    const std::optional<EmpreinteFichier> definitions = EmpreinteFichier::DuScript(creation);
+    if (definitions && definitions->MemeFichier(*sortie)) throw ErreurFichier(messages::sortieEstLaCreation);
+  }
+  // Un terminal ou /dev/null lus et écrits ne se relisent pas : seul ce qui garde les octets
+  // écrits (fichier, tube) ferait lire sa propre sortie.
+  if (estLeScript && etat_->mode == Etat::Mode::enPlace && !S_ISCHR(sortie->mode))
+    throw ErreurFichier(messages::sortieEstLeScript);
+}
 
 bool SortieScript::Abandonnable() const {
   return etat_ && (etat_->mode == Etat::Mode::remplacement || etat_->mode == Etat::Mode::memoire);

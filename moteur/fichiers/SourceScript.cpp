@@ -1,10 +1,12 @@
 #include "moteur/fichiers/SourceScript.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
+#include <zstd_errors.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "moteur/fichiers/EmpreinteFichier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/fichiers/FormatCompression.h"
+#include "moteur/fichiers/SignauxArret.h"
 #include "moteur/texte/Messages.h"
 
 namespace morvelle {
@@ -24,6 +28,32 @@ constexpr std::size_t tailleEntree = 512 * 1024;
 // Une seule lecture ne dépasse pas ce que read(2) accepte d'un coup.
 constexpr std::size_t lectureMax = std::size_t{1} << 30;
 constexpr const char* compresseIllisible = "Fichier compressé illisible ou tronqué";
+// Fenêtre zstd la plus grande acceptée, 128 Mio (ce que zstd décode sans --long) : la mémoire du
+// décodeur reste bornée.
+constexpr int fenetreZstdMaxLog = 27;
+constexpr std::size_t enteteZstdMax = 18;
+
+// Fenêtre que demande la trame zstd qui commence en `p` (format de trame zstd : descripteur, puis
+// fenêtre ou taille du contenu) ; 0 quand l'en-tête n'est pas celui d'une trame de données.
+std::uint64_t FenetreTrameZstd(const unsigned char* p, std::size_t n) {
+  if (n < 6 || p[0] != 0x28 || p[1] != 0xb5 || p[2] != 0x2f || p[3] != 0xfd) return 0;
+  const unsigned descripteur = p[4];
+  const bool segmentUnique = (descripteur & 0x20) != 0;
+  if (!segmentUnique) {
+    const unsigned octet = p[5];
+    const std::uint64_t base = std::uint64_t{1} << (10 + (octet >> 3));
+    return base + (base / 8) * (octet & 7);
+  }
+  // Segment unique : la fenêtre est la taille du contenu, après l'identifiant de dictionnaire.
+  static constexpr std::size_t tailleDict[] = {0, 1, 2, 4};
+  static constexpr std::size_t tailleContenu[] = {1, 2, 4, 8};
+  const std::size_t debut = 5 + tailleDict[descripteur & 3];
+  const std::size_t longueur = tailleContenu[descripteur >> 6];
+  if (n < debut + longueur) return 0;
+  std::uint64_t taille = 0;
+  for (std::size_t i = 0; i < longueur; ++i) taille |= std::uint64_t{p[debut + i]} << (8 * i);
+  return longueur == 2 ? taille + 256 : taille;
+}
 
 }  // namespace
 
@@ -32,8 +62,9 @@ struct SourceScript::Etat {
   bool possede = false;  // l'entrée standard reste ouverte après Fermer()
   bool reguliere = false;
   bool relisible = false;
+  bool attendre = false;  // tube, FIFO, terminal : chaque lecture attend d'abord (poll) ce qui vient
   std::uint64_t taille = 0;
-  timespec modification{};
+  EmpreinteFichier empreinte;
   std::uint64_t octetsLus = 0;
   FormatCompression format = FormatCompression::aucun;
   // Source en mémoire : les octets pas encore rendus.
@@ -52,7 +83,9 @@ struct SourceScript::Etat {
   bool fluxPret = false;
   bool membreFini = false;  // dernier membre gzip complet : la suite peut en ouvrir un autre
   ZSTD_DStream* zstd = nullptr;
-  bool trameFinie = false;  // dernière trame zstd complète
+  bool trameFinie = false;    // dernière trame zstd complète
+  bool debutTrame = true;     // la prochaine entrée commence une trame zstd
+  std::uint64_t fenetre = 0;  // fenêtre demandée par la trame en cours
 
   ~Etat() { Liberer(); }
 
@@ -70,12 +103,17 @@ struct SourceScript::Etat {
 
   std::size_t LireFichier(char* dest, std::size_t n, const std::filesystem::path& chemin) {
     for (;;) {
+      // Un tube muet n'empêche pas l'arrêt : l'attente se fait avec le tube de réveil.
+      if (attendre) SignauxArret::AttendrePret(fd, POLLIN, chemin);
       ssize_t lu = read(fd, dest, std::min(n, lectureMax));
       if (lu >= 0) {
         octetsLus += static_cast<std::uint64_t>(lu);
         return static_cast<std::size_t>(lu);
       }
-      if (errno != EINTR) throw ErreurFichier(errno, chemin);
+      if (errno == EINTR || errno == EAGAIN)
+        SignauxArret::VerifierArret(chemin);
+      else
+        throw ErreurFichier(errno, chemin);
     }
   }
 
@@ -124,15 +162,28 @@ struct SourceScript::Etat {
     for (;;) {
       if (debut == fin) Remplir(chemin);
       if (debut == fin && finFichier && trameFinie) return 0;
+      if (debutTrame) {
+        // L'en-tête entier en main : sa fenêtre sert au message d'une fenêtre refusée.
+        while (fin - debut < enteteZstdMax && Remplir(chemin)) {
+        }
+        fenetre = FenetreTrameZstd(reinterpret_cast<const unsigned char*>(entree.data() + debut), fin - debut);
+      }
       ZSTD_inBuffer in{entree.data() + debut, fin - debut, 0};
       ZSTD_outBuffer out{dest, n, 0};
       const std::size_t resultat = ZSTD_decompressStream(zstd, &out, &in);
       debut += in.pos;
-      if (ZSTD_isError(resultat)) throw ErreurFichier(compresseIllisible);
+      if (ZSTD_isError(resultat)) {
+        if (ZSTD_getErrorCode(resultat) == ZSTD_error_frameParameter_windowTooLarge)
+          throw ErreurFichier(messages::TexteFenetreTropGrande((fenetre + (1 << 20) - 1) >> 20));
+        throw ErreurFichier(compresseIllisible);
+      }
       // 0 : la trame est finie et tout son texte rendu ; une trame suivante repart d'elle-même.
-      if (in.pos > 0 || out.pos > 0) trameFinie = resultat == 0;
+      if (in.pos > 0 || out.pos > 0) {
+        trameFinie = resultat == 0;
+        debutTrame = trameFinie;
+      }
       if (out.pos > 0) return out.pos;
-      if (debut == fin && finFichier) throw ErreurFichier(compresseIllisible);
+      if (debut == fin && finFichier && !trameFinie) throw ErreurFichier(compresseIllisible);
     }
   }
 };
@@ -163,7 +214,9 @@ void SourceScript::Ouvrir() {
   if (entreeStandard) {
     etat->fd = STDIN_FILENO;
   } else {
-    etat->fd = open(chemin_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non bloquant : une FIFO s'ouvre sans attendre son écrivain, que la lecture attend ensuite
+    // avec le tube de réveil.
+    etat->fd = open(chemin_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (etat->fd < 0) throw ErreurFichier(errno, chemin_);
     etat->possede = true;
   }
@@ -173,12 +226,18 @@ void SourceScript::Ouvrir() {
   if (S_ISDIR(st.st_mode)) throw ErreurFichier(EISDIR, chemin_);
   etat->reguliere = S_ISREG(st.st_mode) && !entreeStandard;
   etat->relisible = etat->reguliere;
+  etat->attendre = !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+  etat->empreinte = EmpreinteFichier::De(st);
+  if (etat->reguliere) {
+    // Relu par le même objet (seconde lecture) : ce doit être le même fichier, inchangé.
+    if (premiere_ && !premiere_->Inchangee(etat->empreinte)) throw ErreurFichier(messages::scriptModifie);
+    premiere_ = etat->empreinte;
+  }
   if (S_ISREG(st.st_mode)) {
     // L'entrée standard redirigée depuis un fichier peut déjà être avancée.
     off_t depart = entreeStandard ? lseek(etat->fd, 0, SEEK_CUR) : 0;
     if (depart < 0 || depart > st.st_size) depart = 0;
     etat->taille = static_cast<std::uint64_t>(st.st_size - depart);
-    etat->modification = st.st_mtim;
     posix_fadvise(etat->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
   etat->format = entreeStandard ? FormatCompression::aucun : FormatSelonNom(chemin_);
@@ -189,6 +248,7 @@ void SourceScript::Ouvrir() {
   } else if (etat->format == FormatCompression::zstd) {
     etat->zstd = ZSTD_createDStream();
     if (etat->zstd == nullptr) throw ErreurFichier(ENOMEM, chemin_);
+    ZSTD_DCtx_setParameter(etat->zstd, ZSTD_d_windowLogMax, fenetreZstdMaxLog);
   }
   if (etat->format != FormatCompression::aucun) etat->entree.resize(tailleEntree);
   etat_ = std::move(etat);
@@ -224,8 +284,11 @@ void SourceScript::VerifierInchange() const {
   if (!etat_ || !etat_->reguliere || etat_->fd < 0) return;
   struct stat st {};
   if (fstat(etat_->fd, &st) != 0) throw ErreurFichier(errno, chemin_);
-  if (static_cast<std::uint64_t>(st.st_size) != etat_->taille || st.st_mtim.tv_sec != etat_->modification.tv_sec ||
-      st.st_mtim.tv_nsec != etat_->modification.tv_nsec)
+  if (!EmpreinteFichier::De(st).Inchangee(etat_->empreinte)) throw ErreurFichier(messages::scriptModifie);
+  // Un autre fichier mis à sa place (une nouvelle version enregistrée par renommage) laisse
+  // intact celui qui est lu : seul son nom le montre.
+  struct stat nomme {};
+  if (stat(chemin_.c_str(), &nomme) != 0 || !EmpreinteFichier::De(nomme).MemeFichier(etat_->empreinte))
     throw ErreurFichier(messages::scriptModifie);
 }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "moteur/fichiers/EmpreinteFichier.h"
 
 #include "moteur/texte/SourceOctets.h"
 
@@ -36,7 +39,9 @@ class SourceScript : public SourceOctets {
   // compressé corrompu ou tronqué en est un échec).
   std::size_t Lire(char* dest, std::size_t n) override;
   // À la fin d'un parcours : lève ErreurFichier (« Le script a été modifié pendant sa lecture »)
-  // quand la taille ou la date de modification du fichier ont changé depuis Ouvrir().
+  // quand le fichier a changé depuis Ouvrir() (taille, dates du contenu et de l'inode), ou que
+  // son nom désigne désormais un autre fichier. Un second Ouvrir() vérifie de même que le
+  // fichier est celui de la première lecture, inchangé.
   void VerifierInchange() const;
   // Ferme le fichier ; ce que disent les trois fonctions suivantes reste jusqu'au prochain Ouvrir().
   void Fermer() noexcept;
@@ -53,6 +58,7 @@ class SourceScript : public SourceOctets {
   std::filesystem::path chemin_;
   const char* memoire_ = nullptr;  // texte en mémoire, quand la source n'est pas un fichier
   std::size_t tailleMemoire_ = 0;
+  std::optional<EmpreinteFichier> premiere_;  // fichier ordinaire tel qu'à sa première ouverture
   std::unique_ptr<Etat> etat_;
 };
 

@@ -83,6 +83,7 @@ void Moteur::AnalyserCreate(const std::filesystem::path& creation, const Reglage
   rapport_ = rapport;
   insertTrouve_ = r.insertTrouve;
   intervallesPrets_ = relever && r.insertTrouve;
+  creation_ = creation;
 }
 
 void Moteur::ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates, Observateur& observateur) {
@@ -103,6 +104,7 @@ RapportPasse Moteur::MettreAJour(const std::filesystem::path& inserts, const std
                                  const Selection& selection, const ReglagesDates& dates, Observateur& observateur) {
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(inserts, creation_);
   return MettreAJourVers(inserts, fSortie, selection, dates, observateur);
 }
 
@@ -143,6 +145,7 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
                                              const std::function<void(const std::vector<std::string>&)>& verifier) {
   SortieScript fSortie(sortie);
   fSortie.Ouvrir();
+  fSortie.VerifierDistincte(script);
   if (!fSortie.Abandonnable() && Relisible(script)) {
     // Une sortie écrite en place (sortie standard, tube, périphérique) ne se reprend pas : le
     // script se lit deux fois, les définitions d'abord, pour n'y écrire qu'une fois.
@@ -168,6 +171,7 @@ RapportPasse Moteur::MettreAJourEnUneLecture(const std::filesystem::path& script
     if (champs_.empty()) return rapport_ = RapportPasse{};
     SortieScript neuve(sortie);
     neuve.Ouvrir();
+    neuve.VerifierDistincte(script);
     return MettreAJourVers(script, neuve, selection, dates, observateur);
   }
   const std::vector<std::string> champs = catalogue.EntreesChamps();

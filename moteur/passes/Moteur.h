@@ -68,6 +68,7 @@ class Moteur {
                                const ReglagesDates& dates, Observateur& observateur);
 
   Catalogue catalogue_;
+  std::filesystem::path creation_;  // script des définitions de la dernière analyse
   std::vector<std::string> champs_;
   std::vector<std::optional<Intervalle>> intervalles_;
   RapportPasse rapport_;

@@ -22,6 +22,11 @@ bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctu
 
 bool EstTerminateur(const Jeton& j) { return j.type == TypeJeton::terminateur; }
 
+ReglagesDates Ordonnes(ReglagesDates dates, bool ordreAmj) {
+  dates.ordreAmj = ordreAmj;
+  return dates;
+}
+
 }  // namespace
 
 LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& catalogue,
@@ -30,7 +35,10 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
       sortie_(sortie),
       catalogue_(catalogue),
       param_(parametres),
+      dates_(dates),
       convertisseur_(dates),
+      convertisseurAmj_(Ordonnes(dates, true)),
+      convertisseurJma_(Ordonnes(dates, false)),
       rapport_(rapport) {
   nouveau_.reserve(64);
   lex_.SuivreInstructions(this);
@@ -654,7 +662,10 @@ void LecteurScript::FinirValeur(bool finTexte) {
   champValeur_ = -1;
   if (c < 0) return;
   if (valeurCommencee_) {
-    Convertir(c, debutValeur_, finValeur_, ligneValeur_);
+    if (enveloppe_.Reconnue())
+      ConvertirEnveloppe(c);
+    else
+      Convertir(c, debutValeur_, finValeur_, ligneValeur_);
   } else if (!finTexte) {
     // Une valeur vide n'est pas une date ; le texte fini après une virgule n'est pas une valeur.
     Convertir(c, lex_.position(), lex_.position(), lex_.numLigne());
@@ -672,14 +683,36 @@ void LecteurScript::AbandonnerValeur() {
   champValeur_ = -1;
   const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
   const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
-  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.numLigne());
+  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours());
   valeurEpinglee_ = false;
   if (sortie_ != nullptr) sortie_->Relacher();
   lex_.Liberer();
 }
 
-void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne) {
+// Développée dans chaque appelant : Convertir est sur le chemin de chaque date.
+template <typename Lecteur>
+[[gnu::always_inline]] inline void LecteurScript::ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut,
+                                                               std::uint64_t fin, std::string_view texte,
+                                                               std::string_view valeur, long ligne) {
   ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
+  LectureDate r;
+  if (param_.ecrire) {
+    r = lecteur.Decaler(texte, nouveau_);
+    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
+  } else {
+    r = lecteur.Lire(texte);
+  }
+  if (!r.plausible) rapport_.formatPlausible = false;
+  if (r.etat == LectureDate::Etat::valide) {
+    if (param_.relever) champ.Relever(r.jours);
+    if (param_.ecrire) rapport_.dateValideVue = true;
+    if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(nouveau_).jours : r.jours);
+  } else if (r.etat == LectureDate::Etat::invalide) {
+    Signaler(c, valeur, ligne);
+  }
+}
+
+void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne) {
   const std::string_view texte = lex_.Texte(debut, fin);
   // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
   // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
@@ -687,21 +720,32 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
     Signaler(c, texte, ligne);
     return;
   }
-  LectureDate r;
-  if (param_.ecrire) {
-    r = convertisseur_.Decaler(texte, nouveau_);
-    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
-  } else {
-    r = convertisseur_.Lire(texte);
+  ConvertirPar(convertisseur_, c, debut, fin, texte, texte, ligne);
+}
+
+void LecteurScript::ConvertirEnveloppe(int c) {
+  const std::string_view valeur = lex_.Texte(debutValeur_, finValeur_);
+  const Jeton& date = enveloppe_.date();
+  if (enveloppe_.avecModele()) {
+    // Le modèle et la date se lisent sans leurs quotes.
+    const std::string_view modele = lex_.Texte(enveloppe_.modele());
+    ConvertirPar(Modele(modele.substr(1, modele.size() - 2)), c, date.debut + 1, date.fin - 1,
+                 lex_.Texte(date.debut + 1, date.fin - 1), valeur, ligneValeur_);
+    return;
   }
-  if (!r.plausible) rapport_.formatPlausible = false;
-  if (r.etat == LectureDate::Etat::valide) {
-    if (param_.relever) champ.Relever(r.jours);
-    if (param_.ecrire) rapport_.dateValideVue = true;
-    if (param_.releverEcrites) champ.Relever(r.change ? convertisseur_.Lire(nouveau_).jours : r.jours);
-  } else if (r.etat == LectureDate::Etat::invalide) {
-    Signaler(c, texte, ligne);
+  const EnveloppeDate::Ordre ordre = enveloppe_.ordre();
+  const ConvertisseurDate& convertisseur = ordre == EnveloppeDate::Ordre::amj   ? convertisseurAmj_
+                                           : ordre == EnveloppeDate::Ordre::jma ? convertisseurJma_
+                                                                                : convertisseur_;
+  ConvertirPar(convertisseur, c, date.debut, date.fin, lex_.Texte(date), valeur, ligneValeur_);
+}
+
+const ModeleDate& LecteurScript::Modele(std::string_view texte) {
+  if (!modele_ || texte != texteModele_) {
+    texteModele_.assign(texte);
+    modele_.emplace(dates_, texte);
   }
+  return *modele_;
 }
 
 void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
@@ -914,8 +958,15 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
           valeurCommencee_ = true;
           debutValeur_ = j.debut;
           ligneValeur_ = j.ligne;
+          enveloppe_.Commencer();
         }
         finValeur_ = j.fin;
+        if (enveloppe_.enCours()) {
+          if (lex_.EnMemoire(j))
+            enveloppe_.Ajouter(j, j.type == TypeJeton::mot ? Mot(j) : lex_.Texte(j));
+          else
+            enveloppe_.Abandonner();
+        }
       }
       break;
     case Etat::insertApresRangee:

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "moteur/dates/ConvertisseurDate.h"
+#include "moteur/dates/ModeleDate.h"
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/EntreInstructions.h"
+#include "moteur/sql/EnveloppeDate.h"
 #include "moteur/sql/Jeton.h"
 #include "moteur/sql/SuiviRoutine.h"
 
@@ -127,6 +130,14 @@ class LecteurScript : private EntreInstructions {
   void FinirValeur(bool finTexte);
   // `finsDeLigne` faux : le texte est déjà connu sans CR ni LF.
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
+  // La date d'une valeur enveloppée : seule sa chaîne est lue et remplacée.
+  void ConvertirEnveloppe(int c);
+  // La date `texte`, les octets [debut, fin), lue par `lecteur` (ConvertisseurDate ou ModeleDate) ;
+  // `valeur`, la valeur entière, est ce que le compte rendu montre quand elle n'est pas une date.
+  template <typename Lecteur>
+  void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
+                    std::string_view valeur, long ligne);
+  const ModeleDate& Modele(std::string_view texte);
   void Signaler(int c, std::string_view texte, long ligne);
   void EnregistrerColonne();
 
@@ -134,7 +145,11 @@ class LecteurScript : private EntreInstructions {
   TamponSortie* sortie_;
   Catalogue& catalogue_;
   ParametresLecture param_;
+  ReglagesDates dates_;
   ConvertisseurDate convertisseur_;
+  // L'ordre des parties imposé par le style d'un CONVERT.
+  ConvertisseurDate convertisseurAmj_;
+  ConvertisseurDate convertisseurJma_;
   RapportPasse& rapport_;
   bool insertTrouve_ = false;
   std::vector<std::string> tablesInconnues_;
@@ -189,6 +204,10 @@ class LecteurScript : private EntreInstructions {
   std::uint64_t finValeur_ = 0;
   long ligneValeur_ = 0;
   std::string nouveau_;
+  EnveloppeDate enveloppe_;
+  // Un export répète le même modèle de TO_DATE à chaque rangée : il ne s'analyse qu'une fois.
+  std::string texteModele_;
+  std::optional<ModeleDate> modele_;
 
   // COPY
   int etapeCopie_ = 0;  // 0 nom, 1 après le nom, 2 FROM vu, 3 STDIN vu

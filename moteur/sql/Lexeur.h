@@ -74,6 +74,8 @@ class Lexeur {
 
   std::uint64_t position() const { return pos_; }
   long numLigne() const { return numLigne_; }
+  // Ligne où commence le jeton en cours (une chaîne longue encore ouverte), sinon la ligne courante.
+  long ligneEnCours() const { return partiel_ != Partiel::aucun ? enCours_.ligne : numLigne_; }
   // Lignes lues jusqu'ici, la ligne commencée comprise.
   long nbLignesLues() const { return numLigne_ - (pos_ > debutLignePos_ ? 0 : 1); }
   // Premier octet dont le lexeur a encore besoin (jeton en cours, épingle).

@@ -1,5 +1,7 @@
 #include "moteur/sql/RapportPasse.h"
 
+#include "moteur/texte/TexteAffichable.h"
+
 namespace morvelle {
 
 ValeurNonConvertie* RapportPasse::Noter() {
@@ -13,20 +15,14 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
     std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
+    // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
+    // un terminal.
     if (!v.table.empty())
-      ligne += v.table;
+      ligne += TexteAffichable(v.table);
     else if (v.champ < champs.size())
-      ligne += champs[v.champ];
-    // Un saut de ligne ou un CR de la valeur s'écrit \n ou \r : une ligne par valeur.
+      ligne += TexteAffichable(champs[v.champ]);
     ligne += '\t';
-    for (char c : v.texte) {
-      if (c == '\n')
-        ligne += "\\n";
-      else if (c == '\r')
-        ligne += "\\r";
-      else
-        ligne += c;
-    }
+    ligne += TexteAffichable(v.texte);
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

@@ -18,6 +18,18 @@ inline constexpr const char* intervalleVide = "  -----------------";
 inline constexpr const char* separateurIntervalle = "  -  ";
 inline constexpr const char* traitementInterrompu = "Traitement interrompu";
 inline constexpr const char* scriptModifie = "Le script a été modifié pendant sa lecture";
+inline constexpr const char* cibleModifiee = "La cible a été modifiée pendant le traitement";
+inline constexpr const char* sortieEstLeScript = "Le fichier de sortie est le script lu : choisir un autre nom";
+inline constexpr const char* sortieEstLaCreation =
+    "Le fichier de sortie est le script de création : choisir un autre nom";
+inline constexpr const char* sortieSocketOuBloc =
+    "Le fichier de sortie est une socket ou un périphérique bloc : choisir un autre nom";
+inline constexpr const char* sortieLienProc =
+    "Le fichier de sortie est un lien de /proc vers un fichier : nommer le fichier lui-même";
+
+inline std::string TexteFenetreTropGrande(unsigned long long mio) {
+  return "Fenêtre de compression trop grande (" + std::to_string(mio) + " Mio) : décompresser d'abord avec zstd --long";
+}
 
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
 

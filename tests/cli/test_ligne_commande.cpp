@@ -2,7 +2,10 @@
 // script écrit.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -63,10 +67,24 @@ const std::string commandes =
     "insert into Commande (livraison, id) values ('2004-03-01',\n"
     "2);\n";
 
+// Un descripteur de plus ouvert pour l'outil (après l'entrée et les sorties standard, qu'il
+// peut remplacer) : `n` ouvert sur `chemin` avec les drapeaux d'open donnés.
+struct Redirection {
+  int n;
+  std::string chemin;
+  int drapeaux;
+};
+
 struct Lancement {
   std::string entree = "/dev/null";  // entrée standard
   // En root, l'outil tourne en « nobody » (65534) : un refus d'accès se voit aussi en root.
   bool sansPrivileges = false;
+  std::vector<Redirection> redirections = {};
+  // Taille des fichiers que l'outil écrit au plus (ulimit -f) : un outil qui lirait sa propre
+  // sortie s'arrête là.
+  rlim_t limiteFichiers = RLIM_INFINITY;
+  // Programme qui lance l'outil (strace…), avec ses options.
+  std::vector<std::string> enveloppe = {};
 };
 
 class LigneCommande : public ::testing::Test {
@@ -105,17 +123,37 @@ class LigneCommande : public ::testing::Test {
       dup2(in, 0);
       dup2(out, 1);
       dup2(err, 2);
+      for (const Redirection& r : l.redirections) {
+        const int fd = open(r.chemin.c_str(), r.drapeaux | O_CLOEXEC, 0644);
+        if (fd < 0 || dup2(fd, r.n) < 0) _exit(126);
+        close(fd);
+      }
+      const rlimit limite{l.limiteFichiers, l.limiteFichiers};
+      if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
       const uid_t personne = 65534;
       if (l.sansPrivileges && geteuid() == 0 &&
           (setgroups(0, nullptr) != 0 || setresgid(personne, personne, personne) != 0 ||
            setresuid(personne, personne, personne) != 0))
         _exit(125);
       if (chdir(dossier_.c_str()) != 0) _exit(126);
+      if (!l.enveloppe.empty()) {
+        // Sous ptrace (strace), LeakSanitizer ne peut pas travailler : la construction sous
+        // les sanitizers s'arrêterait là.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+      }
+      // « PID » dans un argument : le numéro de l'outil, que exec garde.
+      std::vector<std::string> mots = l.enveloppe;
+      mots.push_back(programme);
+      for (std::string a : args) {
+        if (const std::size_t p = a.find("PID"); p != std::string::npos) a.replace(p, 3, std::to_string(getpid()));
+        mots.push_back(std::move(a));
+      }
       std::vector<char*> argv;
-      argv.push_back(programme.data());
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      for (std::string& m : mots) argv.push_back(m.data());
       argv.push_back(nullptr);
-      execv(programme.c_str(), argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
     return pid;
@@ -157,8 +195,50 @@ class LigneCommande : public ::testing::Test {
     return noms;
   }
 
+  // Un gros script (64 Mio) : la passe dure assez pour qu'un geste du test tombe en plein milieu.
+  void EcrireGrosScript(const std::string& nom) const {
+    std::string bloc;
+    for (int k = 0; bloc.size() < (1 << 16); ++k)
+      bloc += "INSERT INTO T VALUES (" + std::to_string(k) +
+              ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
+    std::ofstream f(Chemin(nom), std::ios::binary);
+    f << "CREATE TABLE T (id INTEGER, a DATE, s TEXT, b DATETIME);\n";
+    for (std::size_t n = 0; n < (std::size_t{64} << 20); n += bloc.size()) f << bloc;
+  }
+
+  // Attend que l'outil lancé en `pid` ait commencé sa passe : sa première ligne d'avancement
+  // (--progres) vient après le premier bloc lu.
+  void AttendrePasse() const {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Lire(Chemin(".erreur")).find("Traitement ligne") == std::string::npos &&
+           std::chrono::steady_clock::now() < limite)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
   fs::path dossier_;
 };
+
+// Ouvre le tube nommé `chemin` en écriture, une fois que l'outil l'a ouvert en lecture (au plus
+// 30 s) ; -1 sinon.
+int OuvrirEnEcriture(const fs::path& chemin) {
+  for (int essai = 0; essai < 15000; ++essai) {
+    const int fd = open(chemin.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, 0);
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return -1;
+}
+
+void EcrireFd(int fd, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t n = write(fd, octets.data(), octets.size());
+    if (n <= 0) return;
+    octets.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 // --- Liste des intervalles -------------------------------------------------------------------
 
@@ -827,16 +907,7 @@ TEST_F(LigneCommande, LienSymboliqueEnSortieSuivi) {
 // --- Interruption ------------------------------------------------------------------------------
 
 TEST_F(LigneCommande, SignalPendantLaPasseLaisseLaCibleIntacte) {
-  // Un gros script (64 Mio) : la passe dure assez pour que le signal tombe en plein milieu.
-  std::string bloc;
-  for (int k = 0; bloc.size() < (1 << 16); ++k)
-    bloc +=
-        "INSERT INTO T VALUES (" + std::to_string(k) + ", '2004-01-31', 'texte de la ligne', '2004-02-29 10:00:00');\n";
-  {
-    std::ofstream f(Chemin("gros.sql"), std::ios::binary);
-    f << "CREATE TABLE T (id INTEGER, a DATE, s TEXT, b DATETIME);\n";
-    for (std::size_t n = 0; n < (std::size_t{64} << 20); n += bloc.size()) f << bloc;
-  }
+  EcrireGrosScript("gros.sql");
   fs::create_directory(Chemin("sortie"));
   const std::string ancien = "ancien contenu\n";
   Fichier("sortie/cible.sql", ancien);
@@ -848,11 +919,7 @@ TEST_F(LigneCommande, SignalPendantLaPasseLaisseLaCibleIntacte) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const pid_t pid = Demarrer({"gros.sql", "--tous", "--decalage", "+1m", "--progres", "-o", "sortie/cible.sql"});
-    // La première ligne d'avancement vient après le premier bloc lu : la passe est en cours.
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Lire(Chemin(".erreur")).find("Traitement ligne") == std::string::npos &&
-           std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AttendrePasse();
     kill(pid, c.numero);
     Resultat r = Attendre(pid);
     EXPECT_EQ(r.code, c.code) << r.erreur;
@@ -868,6 +935,7 @@ TEST_F(LigneCommande, SignalPendantLaPasseLaisseLaCibleIntacte) {
 
 TEST_F(LigneCommande, ScriptOuSortieInaccessiblesDonnentLeCode1) {
   const std::string script = Fichier("script.sql", commandes);
+  const std::string pasUnDossier = "Nom de fichier incorrect : un élément du chemin n'est pas un dossier.\n";
   Fichier("illisible.sql", commandes);
   fs::permissions(Chemin("illisible.sql"), fs::perms::none);
   Fichier("lecture-seule.sql", "ancien\n");
@@ -888,10 +956,10 @@ TEST_F(LigneCommande, ScriptOuSortieInaccessiblesDonnentLeCode1) {
        true,
        "Accès au fichier refusé.\n"},
       {"sortie en lecture seule", {script, "--tous", "-o", "lecture-seule.sql"}, true, "Accès au fichier refusé.\n"},
-      {"script sous un fichier", {"script.sql/x.sql"}, false, "Nom de fichier incorrect.\n"},
-      {"sortie sous un fichier", {script, "--tous", "-o", "script.sql/out.sql"}, false, "Nom de fichier incorrect.\n"},
-      {"script qui est un dossier", {"dossier.sql"}, false, ""},
-      {"sortie qui est un dossier", {script, "--tous", "-o", "dossier.sql"}, false, ""},
+      {"script sous un fichier", {"script.sql/x.sql"}, false, pasUnDossier},
+      {"sortie sous un fichier", {script, "--tous", "-o", "script.sql/out.sql"}, false, pasUnDossier},
+      {"script qui est un dossier", {"dossier.sql"}, false, "Ce nom est celui d'un dossier.\n"},
+      {"sortie qui est un dossier", {script, "--tous", "-o", "dossier.sql"}, false, "Ce nom est celui d'un dossier.\n"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -907,6 +975,406 @@ TEST_F(LigneCommande, ScriptOuSortieInaccessiblesDonnentLeCode1) {
     EXPECT_TRUE(fs::is_empty(Chemin("dossier.sql")));
     EXPECT_EQ(Lire(script), commandes);
   }
+}
+
+// --- La sortie n'est jamais un script lu ------------------------------------------------------
+
+const std::string sortieEstLeScript = "Le fichier de sortie est le script lu : choisir un autre nom.\n";
+const std::string schema =
+    "CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison DATETIME);\n";
+
+TEST_F(LigneCommande, SortieQuiEstUnScriptLuRefuseeAvantToutEcrit) {
+  const std::string in = Fichier("in.sql", commandes);
+  Fichier("schema.sql", schema);
+  Fichier("donnees.sql", commandes.substr(schema.size()));
+  fs::create_hard_link(Chemin("schema.sql"), Chemin("autre-nom.sql"));
+  const std::string estLaCreation = "Le fichier de sortie est le script de création : choisir un autre nom.\n";
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    std::vector<Redirection> redirections;
+    std::string erreur;
+  } cas[] = {
+      {"-o /proc/self/fd/5, le script ouvert en 5",
+       {"in.sql", "-o", "/proc/self/fd/5"},
+       {{5, in, O_RDWR}},
+       sortieEstLeScript},
+      {"-o /dev/stdout, la sortie standard ouverte sur le script",
+       {"in.sql", "-o", "/dev/stdout"},
+       {{1, in, O_RDWR}},
+       sortieEstLeScript},
+      {"-o - et >> script", {"in.sql", "-o", "-"}, {{1, in, O_WRONLY | O_APPEND}}, sortieEstLeScript},
+      {"-o /dev/fd/0, le script lu sur l'entrée standard",
+       {"-", "-o", "/dev/fd/0"},
+       {{0, in, O_RDWR}},
+       sortieEstLeScript},
+      {"deux scripts, la sortie sur le script de création",
+       {"schema.sql", "donnees.sql", "-o", "schema.sql"},
+       {},
+       estLaCreation},
+      {"deux scripts, le script de création sous un autre nom",
+       {"schema.sql", "donnees.sql", "-o", "autre-nom.sql"},
+       {},
+       estLaCreation},
+      {"deux scripts, le script de création sur la sortie standard",
+       {"schema.sql", "donnees.sql", "-o", "-"},
+       {{1, Chemin("schema.sql"), O_WRONLY | O_APPEND}},
+       estLaCreation},
+  };
+  const std::vector<std::string> avant = Contenu();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--tous", "--decalage", "+1j"});
+    Resultat r = Lancer(args, {.redirections = c.redirections, .limiteFichiers = 1 << 20});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Lire(in), commandes);
+    EXPECT_EQ(Lire(Chemin("schema.sql")), schema);
+    EXPECT_EQ(Contenu(), avant);
+  }
+
+  SCOPED_TRACE("deux scripts, la sortie sur le script des insertions : mise à jour sur place");
+  Resultat r = Lancer({"schema.sql", "donnees.sql", "-o", "donnees.sql", "--tous", "--decalage", "+1j"});
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(Lire(Chemin("donnees.sql")), commandesPlus1j.substr(schema.size() + 1));
+  EXPECT_EQ(Lire(Chemin("schema.sql")), schema);
+}
+
+// Toute graphie d'un descripteur ouvert s'écrit dans ce descripteur : après >>, la sortie
+// s'ajoute au journal, qui n'est jamais remplacé.
+TEST_F(LigneCommande, GraphiesDeLaSortieStandardAjoutentApresUneRedirection) {
+  const std::string script = Fichier("script.sql", commandes);
+  for (const char* graphie : {"/dev/stdout", "/dev//stdout", "/proc/self/fd/1", "/proc/thread-self/fd/1", "/dev/fd/1",
+                              "/proc/PID/fd/1", "/dev/../dev/stdout"}) {
+    SCOPED_TRACE(graphie);
+    Fichier("journal", "avant\n");
+    Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", graphie},
+                        {.redirections = {{1, Chemin("journal"), O_WRONLY | O_APPEND}}});
+    EXPECT_EQ(r.code, 0) << r.erreur;
+    EXPECT_EQ(Lire(Chemin("journal")), "avant\n" + commandesPlus1j);
+    EXPECT_EQ(Contenu(), (std::vector<std::string>{"journal", "script.sql"}));
+  }
+}
+
+// --- Sorties seulement où elles sont nommées ------------------------------------------------------
+
+TEST_F(LigneCommande, SocketEnSortieRefuseeSansConnexion) {
+  const std::string script = Fichier("script.sql", commandes);
+  const int ecoute = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(ecoute, 0);
+  sockaddr_un adresse{};
+  adresse.sun_family = AF_UNIX;
+  const std::string chemin = Chemin("s.sock").string();
+  ASSERT_LT(chemin.size(), sizeof adresse.sun_path);
+  chemin.copy(adresse.sun_path, chemin.size());
+  ASSERT_EQ(bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+  ASSERT_EQ(listen(ecoute, 1), 0);
+  Resultat r = Lancer({script, "--tous", "-o", "./s.sock"});
+  const int client = accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC);
+  close(ecoute);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.erreur, "Le fichier de sortie est une socket ou un périphérique bloc : choisir un autre nom.\n");
+  EXPECT_LT(client, 0) << "l'outil s'est connecté à la socket";
+  if (client >= 0) close(client);
+}
+
+// Le dossier de la sortie est celui du début : un dossier remplacé par un lien en cours de
+// passe (vers un dossier où l'outil n'a pas à écrire) ne reçoit rien.
+TEST_F(LigneCommande, DossierDeLaSortieGardeDepuisLeDebut) {
+  signal(SIGPIPE, SIG_IGN);
+  const fs::path tube = Chemin("script.fifo");
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  fs::create_directory(Chemin("sortie"));
+  fs::create_directory(Chemin("ailleurs"));
+  const pid_t pid = Demarrer({tube.string(), "--tous", "--decalage", "+1j", "-o", "sortie/cible.sql"});
+  // Le tube s'ouvre une fois la sortie ouverte : la passe a commencé.
+  const int fd = OuvrirEnEcriture(tube);
+  ASSERT_GE(fd, 0);
+  fs::rename(Chemin("sortie"), Chemin("vrai"));
+  fs::create_directory_symlink("ailleurs", Chemin("sortie"));
+  EcrireFd(fd, commandes);
+  close(fd);
+  Resultat r = Attendre(pid, std::chrono::seconds(30));
+  EXPECT_EQ(r.code, 0) << r.erreur;
+  EXPECT_EQ(Lire(Chemin("vrai/cible.sql")), commandesPlus1j);
+  EXPECT_TRUE(fs::is_empty(Chemin("ailleurs")));
+}
+
+// --- La cible revue avant d'être remplacée ------------------------------------------------------
+
+TEST_F(LigneCommande, CibleModifieePendantLeTraitementRienNEstRemplace) {
+  signal(SIGPIPE, SIG_IGN);
+  const fs::path tube = Chemin("script.fifo");
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+  struct {
+    const char* nom;
+    bool existante;
+    std::function<void(const fs::path&)> modifier;
+    std::string reste;
+  } cas[] = {
+      {"réécrite à la même taille, date de modification remise", true,
+       [&](const fs::path& p) {
+         const int f = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+         EXPECT_EQ(pwrite(f, "AUTRE\n", 6, 0), 6);
+         close(f);
+         utimensat(AT_FDCWD, p.c_str(), jadis, 0);
+       },
+       "AUTRE\n\n"},
+      {"nouvelle version mise à sa place", true,
+       [&](const fs::path& p) {
+         Ecrire(Chemin("nouvelle"), "version\n");
+         fs::rename(Chemin("nouvelle"), p);
+       },
+       "version\n"},
+      {"créée entre-temps", false, [&](const fs::path& p) { Ecrire(p, "venue\n"); }, "venue\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const fs::path cible = Chemin("cible.sql");
+    if (c.existante) {
+      Ecrire(cible, "ancien\n");
+      utimensat(AT_FDCWD, cible.c_str(), jadis, 0);
+    }
+    const pid_t pid = Demarrer({tube.string(), "--tous", "--decalage", "+1j", "-o", "cible.sql"});
+    const int fd = OuvrirEnEcriture(tube);
+    ASSERT_GE(fd, 0);
+    EcrireFd(fd, schema);
+    c.modifier(cible);
+    EcrireFd(fd, commandes.substr(schema.size()));
+    close(fd);
+    Resultat r = Attendre(pid, std::chrono::seconds(30));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreur, "La cible a été modifiée pendant le traitement.\n");
+    EXPECT_EQ(Lire(cible), c.reste);
+    EXPECT_EQ(Contenu(), (std::vector<std::string>{"cible.sql", "script.fifo"}));
+    fs::remove(cible);
+  }
+}
+
+// Un autre programme enregistre une nouvelle version du script pendant sa mise à jour sur
+// place : elle reste, la mise à jour de l'ancienne n'est pas écrite par-dessus.
+TEST_F(LigneCommande, ScriptEnregistrePendantSaMiseAJourSurPlaceGarde) {
+  EcrireGrosScript("gros.sql");
+  const pid_t pid = Demarrer({"gros.sql", "--tous", "--decalage", "+1m", "--progres", "-o", "gros.sql"});
+  AttendrePasse();
+  Ecrire(Chemin("nouvelle"), "CREATE TABLE T (a DATE);\n");
+  fs::rename(Chemin("nouvelle"), Chemin("gros.sql"));
+  Resultat r = Attendre(pid);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.erreur.ends_with("Le script a été modifié pendant sa lecture.\n")) << r.erreur;
+  EXPECT_EQ(Lire(Chemin("gros.sql")), "CREATE TABLE T (a DATE);\n");
+  EXPECT_EQ(Contenu(), std::vector<std::string>{"gros.sql"});
+}
+
+// --- Remplacement durable -----------------------------------------------------------------------
+
+// Une cible existante, le script lui-même compris, n'est remplacée qu'une fois le fichier neuf
+// sur le disque, et son dossier l'est après le rename.
+TEST_F(LigneCommande, RemplacementMisSurLeDisque) {
+  const char* strace = "/usr/bin/strace";
+  if (access(strace, X_OK) != 0) GTEST_SKIP() << "strace absent (scripts/installer-dependances.sh l'installe)";
+  const std::string script = Fichier("script.sql", commandes);
+  for (const char* cible : {"cible.sql", "script.sql"}) {
+    SCOPED_TRACE(cible);
+    Fichier("cible.sql", "ancien\n");
+    Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", cible},
+                        {.enveloppe = {strace, "-f", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                       "-o", Chemin(".trace").string()}});
+    EXPECT_EQ(r.code, 0) << r.erreur;
+    const std::string trace = Lire(Chemin(".trace"));
+    fs::remove(Chemin(".trace"));
+    const std::size_t fichier = trace.find("fsync(");
+    const std::size_t renommage = trace.find("rename");
+    ASSERT_NE(fichier, std::string::npos) << trace;
+    ASSERT_NE(renommage, std::string::npos) << trace;
+    EXPECT_LT(fichier, renommage) << trace;
+    EXPECT_NE(trace.find("fsync(", renommage), std::string::npos) << "le dossier après le rename\n" << trace;
+    EXPECT_EQ(Lire(Chemin(cible)), commandesPlus1j);
+    Fichier("script.sql", commandes);
+  }
+}
+
+// --- Signaux pendant une attente ----------------------------------------------------------------
+
+// Un tube muet ou plein n'empêche pas l'arrêt : l'outil finit aussitôt, avec le code du signal,
+// la cible intacte.
+TEST_F(LigneCommande, SignalPendantUneAttenteDeTube) {
+  signal(SIGPIPE, SIG_IGN);
+  std::string gros = schema;
+  while (gros.size() < (std::size_t{1} << 20)) gros += "INSERT INTO Commande VALUES (1, '2004-01-31', 12.5, NULL);\n";
+  const std::string script = Fichier("gros.sql", gros);
+  Fichier("cible.sql", "ancien\n");
+  const fs::path tube = Chemin("tube");
+  struct {
+    const char* nom;
+    int numero;
+    std::vector<std::string> args;
+    bool entreeTube;  // l'entrée standard est le tube
+    bool ecrivain;    // le test tient le tube ouvert en écriture (sinon en lecture, sans lire)
+    bool ouvrir;      // faux : le tube n'est jamais ouvert par le test
+  } cas[] = {
+      {"script FIFO muet", SIGINT, {tube.string(), "--tous", "-o", "cible.sql"}, false, true, true},
+      {"entrée standard muette", SIGTERM, {"-", "--tous", "-o", "cible.sql"}, true, true, true},
+      {"FIFO de sortie pleine", SIGHUP, {script, "--tous", "-o", tube.string()}, false, false, true},
+      {"FIFO de sortie sans lecteur", SIGINT, {script, "--tous", "-o", tube.string()}, false, false, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+    int fd = -1;
+    pid_t pid;
+    if (c.entreeTube) {
+      // L'outil ouvre son entrée standard avant de démarrer : l'écrivain l'attend d'abord.
+      std::thread ouvreur([&] { fd = OuvrirEnEcriture(tube); });
+      pid = Demarrer(c.args, {.entree = tube.string()});
+      ouvreur.join();
+    } else {
+      pid = Demarrer(c.args);
+      if (c.ouvrir && c.ecrivain) fd = OuvrirEnEcriture(tube);
+      if (c.ouvrir && !c.ecrivain) fd = open(tube.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (c.ouvrir) {
+      ASSERT_GE(fd, 0);
+    }
+    // Le temps d'arriver à l'attente : le signal doit l'interrompre, pas la devancer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, c.numero);
+    Resultat r = Attendre(pid, std::chrono::seconds(10));
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(r.code, 128 + c.numero) << "-1 : l'outil est resté bloqué";
+    EXPECT_EQ(r.erreur, "Traitement interrompu\n");
+    EXPECT_EQ(Lire(Chemin("cible.sql")), "ancien\n");
+    EXPECT_EQ(Contenu(), (std::vector<std::string>{"cible.sql", "gros.sql", "tube"}));
+    fs::remove(tube);
+  }
+}
+
+// --- Fenêtres zstd ------------------------------------------------------------------------------
+
+// Une trame zstd faite à la main : en-tête sans taille du contenu, fenêtre de 2^fenetreLog
+// octets, puis le texte en un bloc brut (dernier bloc).
+std::string TrameZstd(const std::string& texte, int fenetreLog) {
+  std::string trame = "\x28\xb5\x2f\xfd";
+  trame += '\0';
+  trame += static_cast<char>((fenetreLog - 10) << 3);
+  const std::uint32_t entete = static_cast<std::uint32_t>(texte.size()) << 3 | 1;
+  for (int i = 0; i < 3; ++i) trame += static_cast<char>(entete >> (8 * i));
+  return trame + texte;
+}
+
+TEST_F(LigneCommande, FenetresZstdJusquA128Mio) {
+  struct {
+    int fenetreLog;
+    int code;
+    std::string erreur;
+  } cas[] = {
+      {20, 0, ""},
+      {27, 0, ""},
+      {28, 1, "Fenêtre de compression trop grande (256 Mio) : décompresser d'abord avec zstd --long.\n"},
+      {31, 1, "Fenêtre de compression trop grande (2048 Mio) : décompresser d'abord avec zstd --long.\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.fenetreLog);
+    Resultat r = Lancer({Fichier("s.sql.zst", TrameZstd(commandes, c.fenetreLog))});
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(r.sortie, c.code == 0 ? commandesListe : "");
+  }
+}
+
+// --- Ce qui atteint le terminal est du texte ------------------------------------------------------
+
+TEST_F(LigneCommande, OctetsDeControleEchappesDansLaListeEtLeCompteRendu) {
+  const std::string script = Fichier("s.sql",
+                                     "CREATE TABLE \"t\x1b[2J\" (d DATE, \"\xc3\xa9t\xc3\xa9\" DATE);\n"
+                                     "INSERT INTO \"t\x1b[2J\" VALUES ('\x1b]0;titre\x07', '\xc2\x9b"
+                                     "6n\x7f');\n");
+  Resultat liste = Lancer({script});
+  EXPECT_EQ(liste.code, 0);
+  EXPECT_EQ(liste.sortie, "\"t\\x1B[2J\".d\t-\t-\n\"t\\x1B[2J\".\"\xc3\xa9t\xc3\xa9\"\t-\t-\n");
+  Resultat maj = Lancer({script, "--tous", "-o", "out.sql"});
+  EXPECT_EQ(maj.code, 3);
+  EXPECT_EQ(maj.erreur, datesInvalides + "ligne 2\t\"t\\x1B[2J\".d\t'\\x1B]0;titre\\x07'\n" +
+                            "ligne 2\t\"t\\x1B[2J\".\"\xc3\xa9t\xc3\xa9\"\t'\\xC2\\x9B6n\\x7F'\n");
+}
+
+// --- Messages -----------------------------------------------------------------------------------
+
+TEST_F(LigneCommande, MessagesDesEchecsDeFichier) {
+  const std::string script = Fichier("script.sql", commandes);
+  fs::create_symlink("boucle.sql", Chemin("boucle.sql"));
+  const std::string nomTropLong(300, 'n');
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    std::string erreur;
+  } cas[] = {
+      {"sortie au nom trop long", {script, "--tous", "-o", nomTropLong}, "Nom de fichier trop long.\n"},
+      {"script au nom trop long", {nomTropLong}, "Nom de fichier trop long.\n"},
+      {"script, boucle de liens", {"boucle.sql"}, "Boucle de liens symboliques.\n"},
+      {"sortie, boucle de liens", {script, "--tous", "-o", "boucle.sql"}, "Boucle de liens symboliques.\n"},
+      {"sortie sur un descripteur fermé",
+       {script, "--tous", "-o", "/dev/fd/987"},
+       "Descripteur de fichier non ouvert.\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Resultat r = Lancer(c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.erreur, c.erreur);
+  }
+}
+
+// Une valeur coupée au-delà de 16 Mio est dite à la ligne où elle commence, même faite de fins
+// de ligne.
+TEST_F(LigneCommande, LigneDUneValeurCoupeeEstCelleOuElleCommence) {
+  const std::string script =
+      Fichier("s.sql", "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('" + std::string(17 << 20, '\n') + "');\n");
+  Resultat r = Lancer({script, "--tous", "-o", "out.sql"});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.erreur.substr(0, datesInvalides.size() + 15), datesInvalides + "ligne 2\tT.a\t'\\n");
+}
+
+// --- Droits du propriétaire ---------------------------------------------------------------------
+
+// Un utilisateur ordinaire garde setuid et setgid sur sa propre cible.
+TEST_F(LigneCommande, SetuidGardePourLeProprietaire) {
+  const std::string script = Fichier("script.sql", commandes);
+  const uid_t personne = geteuid() == 0 ? 65534 : geteuid();
+  const gid_t groupe = geteuid() == 0 ? 65534 : getegid();
+  fs::create_directory(Chemin("a-lui"));
+  ASSERT_EQ(chown(Chemin("a-lui").c_str(), personne, groupe), 0);
+  for (mode_t droits : {mode_t{04755}, mode_t{02750}}) {
+    SCOPED_TRACE(std::to_string(droits));
+    Fichier("a-lui/cible.sql", "ancien\n");
+    ASSERT_EQ(chown(Chemin("a-lui/cible.sql").c_str(), personne, groupe), 0);
+    ASSERT_EQ(chmod(Chemin("a-lui/cible.sql").c_str(), droits), 0);
+    Resultat r = Lancer({script, "--tous", "--decalage", "+1j", "-o", "a-lui/cible.sql"}, {.sansPrivileges = true});
+    EXPECT_EQ(r.code, 0) << r.erreur;
+    EXPECT_EQ(Lire(Chemin("a-lui/cible.sql")), commandesPlus1j);
+    struct stat st {};
+    ASSERT_EQ(stat(Chemin("a-lui/cible.sql").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, droits);
+  }
+}
+
+// Le fichier d'un autre dans un dossier à sticky bit ne peut pas être remplacé : c'est dit avant
+// la passe (ici, avant même d'ouvrir un script que personne n'écrit).
+TEST_F(LigneCommande, CibleIrremplacableDiteAvantLaPasse) {
+  if (geteuid() != 0) GTEST_SKIP() << "il faut le fichier d'un autre utilisateur : seul root le prépare";
+  const fs::path tube = Chemin("script.fifo");
+  ASSERT_EQ(mkfifo(tube.c_str(), 0644), 0);
+  fs::create_directory(Chemin("partage"));
+  fs::permissions(Chemin("partage"), fs::perms(01777));
+  Fichier("partage/a-root.sql", "ancien\n");
+  fs::permissions(Chemin("partage/a-root.sql"), fs::perms(0666));
+  Resultat r = Attendre(Demarrer({"script.fifo", "--tous", "-o", "partage/a-root.sql"}, {.sansPrivileges = true}),
+                        std::chrono::seconds(10));
+  EXPECT_EQ(r.code, 1) << "-1 : l'outil attend le script, la cible n'a pas été vérifiée avant";
+  EXPECT_EQ(r.erreur, "Accès au fichier refusé.\n");
+  EXPECT_EQ(Lire(Chemin("partage/a-root.sql")), "ancien\n");
 }
 
 }  // namespace

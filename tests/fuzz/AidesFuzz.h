@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "moteur/dates/Calendrier.h"
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/fichiers/SortieScript.h"
 #include "moteur/fichiers/SourceScript.h"
@@ -73,6 +75,28 @@ inline ReglagesDates ReglagesDepuis(std::uint8_t drapeaux, std::int64_t nombre) 
   r.conserverJour = (drapeaux & 32) != 0;
   r.nombre = nombre;
   return r;
+}
+
+// La date décalée selon les réglages, par les fonctions du calendrier ; vide hors du calendrier.
+inline std::optional<Jours> Attendue(const ReglagesDates& r, Jours date) {
+  std::optional<Jours> d;
+  switch (r.unite) {
+    case Unite::parJour:
+      d = AjouterJours(date, r.Decalage());
+      break;
+    case Unite::parMois:
+      d = AjouterMois(date, r.Decalage());
+      break;
+    case Unite::parAn:
+      d = AjouterAnnees(date, r.Decalage());
+      break;
+  }
+  if (d && r.conserverJour) {
+    int ecart = JourSemaine(date) - JourSemaine(*d);
+    if (ecart < 0) ecart += 7;
+    d = AjouterJours(*d, ecart);
+  }
+  return d;
 }
 
 // Bloc de référence : le texte entier d'un coup, comme avec le bloc par défaut (1 Mio) pour les

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "moteur/dates/ConvertisseurDate.h"
+#include "moteur/dates/ModeleDate.h"
 
 namespace morvelle::fuzz {
 
@@ -40,6 +41,22 @@ inline bool CtrlZEnTete(std::string_view texte, std::size_t pos) {
   return pos == 0 || texte[pos - 1] == '\n';
 }
 
+inline ReglagesDates Ordonnes(ReglagesDates r, bool ordreAmj) {
+  r.ordreAmj = ordreAmj;
+  return r;
+}
+
+// Les lectures possibles d'une chaîne dans une enveloppe : la conversion dans l'ordre des
+// réglages ou dans l'un des deux qu'un style de CONVERT impose, ou le modèle d'un TO_DATE.
+struct Lectures {
+  explicit Lectures(const ReglagesDates& r)
+      : reglages(r),
+        conversions{ConvertisseurDate(r), ConvertisseurDate(Ordonnes(r, true)), ConvertisseurDate(Ordonnes(r, false))} {
+  }
+  ReglagesDates reglages;
+  ConvertisseurDate conversions[3];
+};
+
 inline std::string Situer(std::string_view texte, std::size_t pos) {
   std::size_t ligne = 1;
   for (std::size_t k = 0; k < pos && k < texte.size(); ++k) ligne += texte[k] == '\n';
@@ -48,11 +65,19 @@ inline std::string Situer(std::string_view texte, std::size_t pos) {
 
 }  // namespace detail
 
-// `conversion` nul : aucune valeur ne doit changer. Sinon chaque écart doit être une valeur, entre
-// délimiteurs, que `conversion` réécrit exactement comme la sortie l'écrit.
-inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, const ConvertisseurDate* conversion,
-                             const ConvertisseurDate* inverse = nullptr) {
+// `reglages` nul : aucune valeur ne doit changer. Sinon chaque écart doit être une valeur, entre
+// délimiteurs, que la conversion réécrit exactement comme la sortie l'écrit, ou une chaîne '…' que
+// la conversion (dans un ordre des parties ou l'autre) ou le modèle de la chaîne qui la suit
+// réécrivent ainsi (une date dans son enveloppe : N'…', CAST('…' AS date), TO_DATE('…', '…')).
+inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, const ReglagesDates* reglages,
+                             const ReglagesDates* reglagesInverse = nullptr) {
   using namespace detail;
+  const std::optional<Lectures> lectures =
+      reglages != nullptr ? std::optional<Lectures>(std::in_place, *reglages) : std::nullopt;
+  const std::optional<Lectures> inverses =
+      reglagesInverse != nullptr ? std::optional<Lectures>(std::in_place, *reglagesInverse) : std::nullopt;
+  const ConvertisseurDate* conversion = lectures ? &lectures->conversions[0] : nullptr;
+  const ConvertisseurDate* inverse = inverses ? &inverses->conversions[0] : nullptr;
   Ecarts e;
   const auto Echec = [&](const std::string& raison, std::size_t pos) {
     e.juste = false;
@@ -86,6 +111,44 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
       return true;
     }
     return false;
+  };
+  // Écart dans la chaîne qui commence à la quote `q` de l'entrée (`qS` dans la sortie) : elle seule
+  // est réécrite, quotes gardées.
+  const auto ExpliquerChaine = [&](std::size_t q, std::size_t qS) {
+    const std::size_t fermante = entree.find('\'', q + 1);
+    if (fermante == std::string_view::npos || fermante < i) return false;
+    const std::string_view chaine = entree.substr(q, fermante + 1 - q);
+    const auto Accepter = [&](std::string_view valeur, std::size_t fin, std::size_t finS, bool retourJuste) {
+      ++e.nbValeurs;
+      if (nouveau.size() != valeur.size() || (inverses && !retourJuste)) e.formesGardees = false;
+      i = fin;
+      j = finS;
+      return true;
+    };
+    for (int k = 0; k < 3; ++k) {
+      const LectureDate l = lectures->conversions[k].Decaler(chaine, nouveau);
+      if (!l.change || sortie.substr(qS, nouveau.size()) != nouveau) continue;
+      const bool retourJuste =
+          inverses && inverses->conversions[k].Decaler(std::string(nouveau), retour).change && retour == chaine;
+      return Accepter(chaine, fermante + 1, qS + nouveau.size(), retourJuste);
+    }
+    // TO_DATE('…', 'modèle') : le modèle est la chaîne qui suit, après une virgule.
+    std::size_t m = fermante + 1;
+    while (m < entree.size() && EstBlancTete(entree[m])) ++m;
+    if (m >= entree.size() || entree[m] != ',') return false;
+    ++m;
+    while (m < entree.size() && EstBlancTete(entree[m])) ++m;
+    if (m >= entree.size() || entree[m] != '\'') return false;
+    const std::size_t finModele = entree.find('\'', m + 1);
+    if (finModele == std::string_view::npos) return false;
+    const std::string_view texteModele = entree.substr(m + 1, finModele - m - 1);
+    const std::string_view contenu = chaine.substr(1, chaine.size() - 2);
+    const LectureDate l = ModeleDate(lectures->reglages, texteModele).Decaler(contenu, nouveau);
+    if (!l.change || sortie.substr(qS + 1, nouveau.size()) != nouveau) return false;
+    const bool retourJuste = inverses &&
+                             ModeleDate(inverses->reglages, texteModele).Decaler(std::string(nouveau), retour).change &&
+                             retour == contenu;
+    return Accepter(contenu, fermante, qS + 1 + nouveau.size(), retourJuste);
   };
   for (;;) {
     const bool resteEntree = i < entree.size(), resteSortie = j < sortie.size();
@@ -140,6 +203,12 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
       while (debutS < j && EstBlancTete(sortie[debutS])) ++debutS;
       if (entree.substr(debutE, i - debutE) != sortie.substr(debutS, j - debutS)) continue;
       explique = Expliquer(debutE, debutS);
+    }
+    // Sinon, dans une chaîne : les octets depuis sa quote sont les mêmes des deux côtés (une chaîne
+    // garde ses CR).
+    for (std::size_t q = i + 1; q-- > 0 && i - q <= reculMax && !explique;) {
+      if (entree[q] != '\'' || i - q > j || entree.substr(q, i - q) != sortie.substr(j - (i - q), i - q)) continue;
+      explique = ExpliquerChaine(q, j - (i - q));
     }
     if (!explique) return Echec("octet changé hors d'une valeur date ou autrement que par la conversion", i);
   }

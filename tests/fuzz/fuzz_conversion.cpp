@@ -23,28 +23,6 @@ bool MemesLectures(const LectureDate& a, const LectureDate& b) {
          (a.etat != LectureDate::Etat::valide || a.jours == b.jours);
 }
 
-// La date décalée selon les réglages, par les fonctions du calendrier ; vide hors du calendrier.
-std::optional<Jours> Attendue(const ReglagesDates& r, Jours date) {
-  std::optional<Jours> d;
-  switch (r.unite) {
-    case Unite::parJour:
-      d = AjouterJours(date, r.Decalage());
-      break;
-    case Unite::parMois:
-      d = AjouterMois(date, r.Decalage());
-      break;
-    case Unite::parAn:
-      d = AjouterAnnees(date, r.Decalage());
-      break;
-  }
-  if (d && r.conserverJour) {
-    int ecart = JourSemaine(date) - JourSemaine(*d);
-    if (ecart < 0) ecart += 7;
-    d = AjouterJours(*d, ecart);
-  }
-  return d;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {

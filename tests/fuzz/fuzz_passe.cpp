@@ -7,7 +7,6 @@
 
 #include "AidesFuzz.h"
 #include "OracleSortie.h"
-#include "moteur/dates/ConvertisseurDate.h"
 
 using namespace morvelle;
 using namespace morvelle::fuzz;
@@ -18,9 +17,8 @@ constexpr std::size_t entete = 3;
 
 // Tout ce que la sortie doit respecter face au script lu, hors des valeurs date.
 void VerifierSortie(std::string_view script, const Passe& p, const ReglagesDates& dates, const char* passe) {
-  const ConvertisseurDate conversion(dates);
   const bool sansDecalage = dates.Decalage() == 0 && !dates.millesimeImplicite;
-  const Ecarts e = ComparerSortie(script, p.sortie, sansDecalage ? nullptr : &conversion);
+  const Ecarts e = ComparerSortie(script, p.sortie, sansDecalage ? nullptr : &dates);
   Verifier(e.juste, std::string(passe) + " : " + e.raison);
   Verifier(UneFinDeLigneParLigne(script, p.sortie, e.finEntree),
            std::string(passe) + " : une fin de ligne de sortie par ligne lue");
@@ -68,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const Passe retour = MettreAJour(p.sortie, deuxLectures, horodatages, inverse);
   if (retour.rapport.nbNonConverties != 0 || !retour.rapport.datesValides) return 0;
   VerifierSortie(p.sortie, retour, inverse, "retour");
-  const ConvertisseurDate aller(dates), arriere(inverse);
-  const Ecarts e = ComparerSortie(script, p.sortie, &aller, &arriere);
+  const Ecarts e = ComparerSortie(script, p.sortie, &dates, &inverse);
   if (e.formesGardees) {
     const Ecarts r = ComparerSortie(script, retour.sortie, nullptr);
     Verifier(r.juste, "l'aller et retour ne redonne pas l'entrée : " + r.raison);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dates/ReglagesDecales.h"
 #include "moteur/dates/Calendrier.h"
 #include "moteur/dates/CheminsConversion.h"
 
@@ -31,12 +32,7 @@ constexpr ReglagesDates millesimeConserve{.millesimeImplicite = true, .conserver
 
 constexpr std::int64_t grandMax = std::numeric_limits<std::int64_t>::max();
 
-// Les réglages d'un cas, avec le décalage signé tel que la fenêtre le remplit.
-ReglagesDates Decales(ReglagesDates reglages, std::int64_t decalage) {
-  reglages.negatif = decalage < 0;
-  reglages.nombre = decalage < 0 ? -decalage : decalage;
-  return reglages;
-}
+using test::Decales;
 
 struct CasConversion {
   const char* nom;

@@ -10,6 +10,7 @@
 #include <zstd.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -47,9 +48,12 @@ inline bool FinitPar(std::string_view nom, std::string_view fin) {
 
 // Octets pseudo-aléatoires, toujours les mêmes pour une graine : ils ne se compressent pas.
 inline std::string Vrac(std::size_t n, unsigned graine = 1) {
-  std::mt19937 alea(graine);
+  std::mt19937_64 alea(graine);
   std::string octets(n, '\0');
-  for (char& c : octets) c = static_cast<char>(alea());
+  for (std::size_t i = 0; i < n; i += 8) {
+    const std::uint64_t v = alea();
+    for (std::size_t k = 0; k < 8 && i + k < n; ++k) octets[i + k] = static_cast<char>(v >> (8 * k));
+  }
   return octets;
 }
 

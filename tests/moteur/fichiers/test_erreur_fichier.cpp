@@ -19,7 +19,7 @@ struct CasMessage {
   const char* nom;
   int numero;
   const char* chemin;  // relatif au dossier du test
-  const char* message;
+  std::string message;
 };
 
 void PrintTo(const CasMessage& cas, std::ostream* os) { *os << cas.nom; }
@@ -39,15 +39,27 @@ INSTANTIATE_TEST_SUITE_P(
     ErreurFichier, ErreurFichierNumero,
     testing::Values(CasMessage{"fichier_absent", ENOENT, "absent.sql", "Fichier introuvable"},
                     CasMessage{"dossier_absent", ENOENT, "absent/absent.sql", "Nom de fichier incorrect"},
-                    CasMessage{"chemin_par_un_fichier", ENOTDIR, "f/s.sql", "Nom de fichier incorrect"},
+                    CasMessage{"chemin_par_un_fichier", ENOTDIR, "f/s.sql",
+                               "Nom de fichier incorrect : un élément du chemin n'est pas un dossier"},
                     CasMessage{"trop_de_fichiers", EMFILE, "s.sql", "Trop de fichiers ouverts"},
                     CasMessage{"trop_de_fichiers_systeme", ENFILE, "s.sql", "Trop de fichiers ouverts"},
                     CasMessage{"acces_refuse", EACCES, "s.sql", "Accès au fichier refusé"},
-                    CasMessage{"lecture_seule", EROFS, "s.sql", "Accès au fichier refusé"},
+                    CasMessage{"lecture_seule", EROFS, "s.sql", "Système de fichiers en lecture seule"},
                     CasMessage{"disque_plein", ENOSPC, "s.sql", "Disque plein"},
-                    CasMessage{"quota_atteint", EDQUOT, "s.sql", "Disque plein"},
-                    CasMessage{"autre_erreur", EIO, "s.sql", "Erreur E/S 5"},
-                    CasMessage{"dossier_donne_pour_fichier", EISDIR, "s.sql", "Erreur E/S 21"}),
+                    CasMessage{"quota_atteint", EDQUOT, "s.sql", "Quota de disque dépassé"},
+                    CasMessage{"dossier_donne_pour_fichier", EISDIR, "s.sql", "Ce nom est celui d'un dossier"},
+                    CasMessage{"nom_trop_long", ENAMETOOLONG, "s.sql", "Nom de fichier trop long"},
+                    CasMessage{"boucle_de_liens", ELOOP, "s.sql", "Boucle de liens symboliques"},
+                    CasMessage{"autre_systeme_de_fichiers", EXDEV, "s.sql",
+                               "Le fichier et son dossier ne sont pas sur le même système de fichiers"},
+                    CasMessage{"programme_en_cours", ETXTBSY, "s.sql",
+                               "Fichier occupé : c'est un programme en cours d'exécution"},
+                    CasMessage{"fichier_trop_grand", EFBIG, "s.sql", "Fichier trop grand"},
+                    CasMessage{"erreur_du_disque", EIO, "s.sql", "Erreur de lecture ou d'écriture sur le disque"},
+                    CasMessage{"tube_sans_lecteur", EPIPE, "s.sql", "Le lecteur du tube s'est arrêté"},
+                    CasMessage{"descripteur_ferme", EBADF, "s.sql", "Descripteur de fichier non ouvert"},
+                    CasMessage{"arret_par_un_signal", EINTR, "s.sql", "Traitement interrompu"},
+                    CasMessage{"autre_erreur", ESTALE, "s.sql", "Erreur E/S " + std::to_string(ESTALE)}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(ErreurFichier, MessageSansNumeroDuSysteme) {

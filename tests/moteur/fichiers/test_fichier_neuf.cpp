@@ -82,7 +82,8 @@ TEST_P(FichierNeufSelonSysteme, SuitLUmask) {
   EXPECT_EQ(etat.st_mode & 0777, 0640u);
 }
 
-// Un rename qui échoue (la cible est devenue un dossier) ne laisse pas le fichier neuf derrière.
+// Un nom qui devait rester libre est pris (ici par un dossier) : rien n'est remplacé, et le
+// fichier neuf ne reste pas derrière.
 TEST_P(FichierNeufSelonSysteme, EchecDeNommerNeLaisseRien) {
   DossierTemporaire dossier;
   const auto cible = dossier.Chemin("sortie.sql");
@@ -91,7 +92,7 @@ TEST_P(FichierNeufSelonSysteme, EchecDeNommerNeLaisseRien) {
   EcrireFd(neuf.fd(), "perdu");
   std::filesystem::create_directory(cible);
   dossier.Ecrire("sortie.sql/dedans", "x");
-  EXPECT_EQ(MessageEchec([&] { neuf.Nommer(); }), "Erreur E/S 21.");
+  EXPECT_EQ(MessageEchec([&] { neuf.Nommer(); }), "La cible a été modifiée pendant le traitement.");
   EXPECT_EQ(neuf.fd(), -1);
   EXPECT_EQ(dossier.Contenu(), (Noms{"sortie.sql", "sortie.sql/dedans"}));
 }

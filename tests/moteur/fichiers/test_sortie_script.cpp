@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -37,6 +38,7 @@ using test::Vrac;
 namespace fs = std::filesystem;
 
 using Noms = std::set<std::string>;
+using Blocs = std::vector<std::string>;
 
 mode_t Droits(const fs::path& chemin) {
   struct stat etat {};
@@ -115,8 +117,8 @@ TEST(SortieScript, OuvrirDeNouveauAbandonneLePremierTexte) {
   EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
 }
 
-// Dans l'ordre du parcours de mise à jour : la sortie est ouverte avant le script, remplacée
-// avant que le script ne soit vérifié.
+// Dans l'ordre du parcours de mise à jour : la sortie est ouverte avant le script, le script
+// vérifié avant que la sortie ne le remplace.
 TEST(SortieScript, EcrireSurLeFichierLuNePerdRien) {
   DossierTemporaire dossier;
   std::string script;
@@ -132,9 +134,9 @@ TEST(SortieScript, EcrireSurLeFichierLuNePerdRien) {
       if (bloc[i] == '4') bloc[i] = '5';
     sortie.Ecrire(bloc.data(), n);
   }
-  sortie.Valider();
   EXPECT_NO_THROW(entree.VerifierInchange());
   entree.Fermer();
+  sortie.Valider();
   std::string attendu = script;
   for (char& c : attendu)
     if (c == '4') c = '5';
@@ -195,13 +197,103 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values("sortie.sql", "sortie.sql.gz", "sortie.sql.zst"),
                      testing::Values(CasAbandon{"abandon", [](SortieScript& s) { s.Abandonner(); }, "aucune erreur"},
                                      CasAbandon{"detruite_sans_valider", [](SortieScript&) {}, "aucune erreur"},
-                                     CasAbandon{"echec_d_ecriture", EcrireAuDelaDeLaLimite, "Erreur E/S 27."})),
+                                     CasAbandon{"echec_d_ecriture", EcrireAuDelaDeLaLimite, "Fichier trop grand."})),
     [](const auto& info) {
       std::string nom = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nom;
       for (char& c : nom)
         if (c == '.') c = '_';
       return nom;
     });
+
+// ---------------------------------------------------------------------------------------------
+// La cible revue juste avant d'être remplacée
+
+struct CasCibleModifiee {
+  const char* nom;
+  bool existante;
+  std::function<void(const fs::path&)> modifier;  // pendant l'écriture
+  const char* reste;                              // ce que la cible contient à la fin (nullptr : absente)
+};
+
+void PrintTo(const CasCibleModifiee& cas, std::ostream* os) { *os << cas.nom; }
+
+class SortieCibleModifiee : public testing::TestWithParam<CasCibleModifiee> {};
+
+TEST_P(SortieCibleModifiee, RienNEstRemplace) {
+  const CasCibleModifiee& c = GetParam();
+  DossierTemporaire dossier;
+  const auto cible = dossier.Chemin("sortie.sql");
+  if (c.existante) {
+    dossier.Ecrire("sortie.sql", "ancien\n");
+    const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, cible.c_str(), jadis, 0), 0);
+  }
+  EXPECT_EQ(MessageEchec([&] {
+              SortieScript sortie(cible);
+              sortie.Ouvrir();
+              sortie.Ecrire("nouveau\n", 8);
+              c.modifier(cible);
+              sortie.Valider();
+            }),
+            "La cible a été modifiée pendant le traitement.");
+  if (c.reste != nullptr) {
+    EXPECT_EQ(DossierTemporaire::Lire(cible), c.reste);
+    EXPECT_EQ(dossier.Contenu(), Noms{"sortie.sql"});
+  } else {
+    EXPECT_EQ(dossier.Contenu(), Noms{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCibleModifiee,
+                         testing::Values(
+                             // Même taille, date de modification remise : seule la date de l'inode le montre.
+                             CasCibleModifiee{"reecrite_a_la_meme_taille_date_remise", true,
+                                              [](const fs::path& p) {
+                                                const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+                                                ASSERT_EQ(pwrite(fd, "AUTRE\n", 6, 0), 6);
+                                                close(fd);
+                                                const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+                                                ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), jadis, 0), 0);
+                                              },
+                                              "AUTRE\n\n"},
+                             // Un autre programme enregistre sa version par renommage, comme le font les éditeurs.
+                             CasCibleModifiee{"remplacee_par_renommage", true,
+                                              [](const fs::path& p) {
+                                                DossierTemporaire::Lire(p);
+                                                std::ofstream(p.string() + ".tmp", std::ios::binary) << "version\n";
+                                                fs::rename(p.string() + ".tmp", p);
+                                              },
+                                              "version\n"},
+                             CasCibleModifiee{"supprimee", true, [](const fs::path& p) { fs::remove(p); }, nullptr},
+                             CasCibleModifiee{"creee_entre_temps", false,
+                                              [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "venu\n"; },
+                                              "venu\n"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// Le dossier de la cible est ouvert une fois : le changer ensuite (ici, un lien mis à sa place
+// vers un autre dossier) ne change pas où le fichier neuf est nommé.
+TEST(SortieScript, DossierGardeDepuisLOuverture) {
+  DossierTemporaire dossier;
+  fs::create_directory(dossier.Chemin("sortie"));
+  fs::create_directory(dossier.Chemin("ailleurs"));
+  for (bool existante : {false, true}) {
+    SCOPED_TRACE(existante ? "cible existante" : "nouvelle cible");
+    if (existante) dossier.Ecrire("sortie/cible.sql", "ancien\n");
+    EXPECT_EQ(MessageEchec([&] {
+                SortieScript sortie(dossier.Chemin("sortie/cible.sql"));
+                sortie.Ouvrir();
+                sortie.Ecrire("nouveau\n", 8);
+                fs::rename(dossier.Chemin("sortie"), dossier.Chemin("vrai"));
+                fs::create_directory_symlink("ailleurs", dossier.Chemin("sortie"));
+                sortie.Valider();
+              }),
+              "aucune erreur");
+    EXPECT_EQ(DossierTemporaire::Lire(dossier.Chemin("vrai/cible.sql")), "nouveau\n");
+    EXPECT_TRUE(fs::is_empty(dossier.Chemin("ailleurs")));
+    fs::remove(dossier.Chemin("sortie"));
+    fs::rename(dossier.Chemin("vrai"), dossier.Chemin("sortie"));
+  }
+}
 
 // Même tué sans pouvoir rien nettoyer, le processus ne laisse aucun fichier : le nouveau texte
 // n'a pas de nom avant Valider().
@@ -282,6 +374,46 @@ TEST_P(SortieCibleExistante, GardeSesDroitsEtSonProprietaire) {
 
 // 600 : un fichier privé le reste ; 640 et 751 : des droits que l'umask 022 ne donnerait pas.
 INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCibleExistante, testing::Values(0600, 0640, 0751, 0604));
+
+// Un utilisateur ordinaire garde setuid et setgid sur son propre fichier : les droits ne sont
+// donnés qu'une fois tout écrit (une écriture les efface).
+TEST(SortieScript, SetuidEtSetgidGardesPourLeProprietaire) {
+  DossierTemporaire dossier;
+  fs::permissions(dossier.racine(), fs::perms(0755));
+  const fs::path sous = dossier.Chemin("a-personne");
+  fs::create_directory(sous);
+  const uid_t personne = geteuid() == 0 ? 65534 : geteuid();
+  const gid_t groupe = geteuid() == 0 ? 65534 : getegid();
+  ASSERT_EQ(chown(sous.c_str(), personne, groupe), 0);
+  for (mode_t droits : {mode_t{04755}, mode_t{02755}, mode_t{06750}}) {
+    SCOPED_TRACE(std::to_string(droits));
+    const fs::path cible = sous / "outil.sql";
+    dossier.Ecrire("a-personne/outil.sql", "ancien\n");
+    ASSERT_EQ(chown(cible.c_str(), personne, groupe), 0);
+    ASSERT_EQ(chmod(cible.c_str(), droits), 0);
+    EXPECT_EQ(test::MessageSansPrivileges([&] { EcrireScript(cible, {Vrac(70000)}); }), "aucune erreur");
+    EXPECT_EQ(Droits(cible), droits);
+  }
+}
+
+// Dans un dossier à sticky bit, le fichier d'un autre se refuse dès l'ouverture, avant la passe.
+TEST(SortieScript, DossierStickyRefuseAvantToutEcrit) {
+  if (geteuid() != 0) GTEST_SKIP() << "il faut le fichier d'un autre utilisateur : seul root le prépare";
+  DossierTemporaire dossier;
+  fs::permissions(dossier.racine(), fs::perms(0755));
+  const fs::path partage = dossier.Chemin("partage");
+  fs::create_directory(partage);
+  fs::permissions(partage, fs::perms(01777));
+  const auto cible = dossier.Ecrire("partage/a-root.sql", "ancien\n");
+  fs::permissions(cible, fs::perms(0666));
+  EXPECT_EQ(test::MessageSansPrivileges([&] {
+              SortieScript sortie(cible);
+              sortie.Ouvrir();
+            }),
+            "Accès au fichier refusé.");
+  EXPECT_EQ(DossierTemporaire::Lire(cible), "ancien\n");
+  EXPECT_EQ(dossier.Contenu(), (Noms{"partage", "partage/a-root.sql"}));
+}
 
 TEST(SortieScript, NomDe255Octets) {
   for (const std::string& nom : {std::string(255, 'n'), std::string(252, 'z') + ".gz"}) {
@@ -386,10 +518,11 @@ TEST(SortieScript, TubeNommeEcritSurPlace) {
   }
 }
 
-TEST(SortieScript, SocketEcriteSurPlace) {
+// Une socket se connecterait au service qui l'écoute : refusée avant toute connexion.
+TEST(SortieScript, SocketRefusee) {
   DossierTemporaire dossier;
   const auto chemin = dossier.Chemin("prise.sql");
-  const int ecoute = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int ecoute = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   ASSERT_GE(ecoute, 0);
   sockaddr_un adresse{};
   adresse.sun_family = AF_UNIX;
@@ -397,19 +530,11 @@ TEST(SortieScript, SocketEcriteSurPlace) {
   std::strcpy(adresse.sun_path, chemin.c_str());
   ASSERT_EQ(bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
   ASSERT_EQ(listen(ecoute, 1), 0);
-  const std::string texte = Vrac(1 << 20);
-  {
-    Lecteur lecteur([ecoute] { return accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC); });
-    const std::string message = MessageEchec([&] { EcrireScript(chemin, {texte}); });
-    EXPECT_EQ(message, "aucune erreur");
-    if (message != "aucune erreur") {
-      // Un client d'un instant libère le lecteur qui attend.
-      const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      connect(client, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
-      close(client);
-    }
-    EXPECT_TRUE(lecteur.Recu() == texte);
-  }
+  EXPECT_EQ(MessageEchec([&] { EcrireScript(chemin, {"GET / HTTP/1.0\r\n\r\n"}); }),
+            "Le fichier de sortie est une socket ou un périphérique bloc : choisir un autre nom.");
+  const int client = accept4(ecoute, nullptr, nullptr, SOCK_CLOEXEC);
+  EXPECT_LT(client, 0) << "la sortie s'est connectée";
+  if (client >= 0) close(client);
   close(ecoute);
   struct stat etat {};
   ASSERT_EQ(lstat(chemin.c_str(), &etat), 0);
@@ -470,11 +595,12 @@ TEST(SortieScript, EchecsALOuverture) {
     const char* message;
   };
   for (const Cas& c : {Cas{"dossier absent", "manquant/sortie.sql", "Nom de fichier incorrect."},
-                       Cas{"fichier pris pour un dossier", "fichier/sortie.sql", "Nom de fichier incorrect."},
+                       Cas{"fichier pris pour un dossier", "fichier/sortie.sql",
+                           "Nom de fichier incorrect : un élément du chemin n'est pas un dossier."},
                        Cas{"lien vers un dossier absent", "lien.sql", "Nom de fichier incorrect."},
                        // Un dossier ne s'écrit pas, root compris.
-                       Cas{"dossier donné pour la sortie", "dossier.sql", "Erreur E/S 21."},
-                       Cas{"lien qui se nomme lui-même", "boucle.sql", "Erreur E/S 40."}}) {
+                       Cas{"dossier donné pour la sortie", "dossier.sql", "Ce nom est celui d'un dossier."},
+                       Cas{"lien qui se nomme lui-même", "boucle.sql", "Boucle de liens symboliques."}}) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(MessageEchec([&] {
                 SortieScript sortie(dossier.Chemin(c.chemin));
@@ -524,7 +650,8 @@ TEST(SortieScript, AccesRefuse) {
 struct CasCompression {
   const char* nom;
   const char* fichier;
-  std::vector<std::string> blocs;
+  // Les blocs ne sont faits qu'au moment du test : chaque processus de test n'en lance qu'un.
+  std::function<Blocs()> blocs;
 };
 
 void PrintTo(const CasCompression& cas, std::ostream* os) { *os << cas.nom; }
@@ -534,10 +661,11 @@ class SortieCompressee : public testing::TestWithParam<CasCompression> {};
 TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
   const CasCompression& c = GetParam();
   std::string texte;
-  for (const std::string& b : c.blocs) texte += b;
+  const std::vector<std::string> blocs = c.blocs();
+  for (const std::string& b : blocs) texte += b;
   DossierTemporaire dossier;
   const auto cible = dossier.Ecrire(c.fichier, "ancien\n");
-  EcrireScript(cible, c.blocs);
+  EcrireScript(cible, blocs);
   const std::string octets = DossierTemporaire::Lire(cible);
   const bool gzip = test::FinitPar(c.fichier, ".gz");
   if (gzip) {
@@ -553,23 +681,34 @@ TEST_P(SortieCompressee, RelueParLaBibliothequeEtParLaSource) {
   EXPECT_EQ(dossier.Contenu(), Noms{c.fichier});
 }
 
-const std::string texteSql = [] {
+Blocs TexteSqlDeuxFois() {
   std::string t;
   for (int i = 0; i < 50000; ++i) t += "INSERT INTO t VALUES (" + std::to_string(i) + ", '2004-01-31');\r\n";
-  return t;
-}();
+  return {t, t};
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    SortieScript, SortieCompressee,
-    testing::Values(CasCompression{"gzip_texte_vide", "s.sql.gz", {}},
-                    CasCompression{"gzip_petits_blocs", "s.sql.gz", {"a", "", "bc\r\n", std::string(1, '\0')}},
-                    CasCompression{"gzip_texte_sql", "s.sql.gz", {texteSql, texteSql}},
-                    CasCompression{"gzip_incompressible", "S.SQL.GZ", {Vrac(3 << 20), "fin"}},
-                    CasCompression{"zstd_texte_vide", "s.sql.zst", {}},
-                    CasCompression{"zstd_petits_blocs", "s.sql.zst", {"a", "", "bc\r\n", std::string(1, '\0')}},
-                    CasCompression{"zstd_texte_sql", "s.sql.zst", {texteSql, texteSql}},
-                    CasCompression{"zstd_incompressible", "s.sql.ZST", {Vrac(3 << 20), "fin"}}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(SortieScript, SortieCompressee,
+                         testing::Values(CasCompression{"gzip_texte_vide", "s.sql.gz", [] { return Blocs{}; }},
+                                         CasCompression{"gzip_petits_blocs", "s.sql.gz",
+                                                        [] {
+                                                          return Blocs{"a", "", "bc\r\n", std::string(1, '\0')};
+                                                        }},
+                                         CasCompression{"gzip_texte_sql", "s.sql.gz", TexteSqlDeuxFois},
+                                         CasCompression{"gzip_incompressible", "S.SQL.GZ",
+                                                        [] {
+                                                          return Blocs{Vrac(3 << 20), "fin"};
+                                                        }},
+                                         CasCompression{"zstd_texte_vide", "s.sql.zst", [] { return Blocs{}; }},
+                                         CasCompression{"zstd_petits_blocs", "s.sql.zst",
+                                                        [] {
+                                                          return Blocs{"a", "", "bc\r\n", std::string(1, '\0')};
+                                                        }},
+                                         CasCompression{"zstd_texte_sql", "s.sql.zst", TexteSqlDeuxFois},
+                                         CasCompression{"zstd_incompressible", "s.sql.ZST",
+                                                        [] {
+                                                          return Blocs{Vrac(3 << 20), "fin"};
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SortieScript, NomSansSuffixeDeCompressionEcritTelQuel) {
   DossierTemporaire dossier;

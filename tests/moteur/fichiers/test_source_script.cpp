@@ -27,6 +27,7 @@ using test::LireScript;
 using test::LireTout;
 using test::MessageEchec;
 using test::Vrac;
+using Blocs = std::vector<std::string>;
 
 constexpr const char* illisible = "Fichier compressé illisible ou tronqué.";
 constexpr const char* modifie = "Le script a été modifié pendant sa lecture.";
@@ -66,7 +67,7 @@ TEST(SourceScript, DonneLesOctetsTelsQuelsSansRegleDeLigne) {
   EXPECT_EQ(source.Taille(), octets.size());
   EXPECT_TRUE(source.Relisible());
   char octet;
-  EXPECT_EQ(MessageEchec([&] { source.Lire(&octet, 1); }), "Erreur E/S 9.");
+  EXPECT_EQ(MessageEchec([&] { source.Lire(&octet, 1); }), "Descripteur de fichier non ouvert.");
 }
 
 TEST(SourceScript, FichierVide) {
@@ -172,7 +173,8 @@ TEST(SourceScript, EntreeStandardLueUneFoisEtLaisseeOuverte) {
 struct CasCompresse {
   const char* nom;
   const char* fichier;
-  std::vector<std::string> morceaux;  // un membre gzip ou une trame zstd chacun
+  // Un membre gzip ou une trame zstd chacun ; faits au moment du test seulement.
+  std::function<Blocs()> morceaux;
 };
 
 void PrintTo(const CasCompresse& cas, std::ostream* os) { *os << cas.nom; }
@@ -183,7 +185,7 @@ TEST_P(SourceCompressee, DecompresseAuFilDeLaLecture) {
   const CasCompresse& c = GetParam();
   const bool gzip = test::FinitPar(c.fichier, ".gz");
   std::string texte, octets;
-  for (const std::string& m : c.morceaux) {
+  for (const std::string& m : c.morceaux()) {
     texte += m;
     octets += gzip ? test::CompresserGzip(m) : test::CompresserZstd(m);
   }
@@ -199,22 +201,34 @@ TEST_P(SourceCompressee, DecompresseAuFilDeLaLecture) {
   EXPECT_NO_THROW(source.VerifierInchange());
 }
 
-const std::string grand = Vrac(1536 * 1024, 7);  // plus grand que le tampon d'entrée, même compressé
+// Plus grand que le tampon d'entrée, même compressé.
+Blocs GrandPuisFin() { return {Vrac(1536 * 1024, 7), "fin"}; }
 
-INSTANTIATE_TEST_SUITE_P(
-    SourceScript, SourceCompressee,
-    testing::Values(CasCompresse{"gzip_un_membre", "s.sql.gz", {"INSERT INTO t VALUES ('2004-01-31');\r\n"}},
-                    CasCompresse{"gzip_membres_bout_a_bout", "s.sql.gz", {"un\n", "deux\n", "trois\n"}},
-                    CasCompresse{"gzip_membre_vide_entre_deux", "s.sql.gz", {"un\n", "", "trois\n"}},
-                    CasCompresse{"gzip_texte_vide", "s.sql.gz", {""}},
-                    CasCompresse{"gzip_nom_en_majuscules", "S.SQL.GZ", {"abc"}},
-                    CasCompresse{"gzip_plus_grand_que_le_tampon", "s.sql.gz", {grand, "fin"}},
-                    CasCompresse{"zstd_une_trame", "s.sql.zst", {"INSERT INTO t VALUES ('2004-01-31');\r\n"}},
-                    CasCompresse{"zstd_trames_bout_a_bout", "s.sql.zst", {"un\n", "deux\n", "trois\n"}},
-                    CasCompresse{"zstd_texte_vide", "s.sql.zst", {""}},
-                    CasCompresse{"zstd_casse_melee", "s.sql.ZsT", {"abc"}},
-                    CasCompresse{"zstd_plus_grand_que_le_tampon", "s.sql.zst", {grand, "fin"}}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(SourceScript, SourceCompressee,
+                         testing::Values(CasCompresse{"gzip_un_membre", "s.sql.gz",
+                                                      [] { return Blocs{"INSERT INTO t VALUES ('2004-01-31');\r\n"}; }},
+                                         CasCompresse{"gzip_membres_bout_a_bout", "s.sql.gz",
+                                                      [] {
+                                                        return Blocs{"un\n", "deux\n", "trois\n"};
+                                                      }},
+                                         CasCompresse{"gzip_membre_vide_entre_deux", "s.sql.gz",
+                                                      [] {
+                                                        return Blocs{"un\n", "", "trois\n"};
+                                                      }},
+                                         CasCompresse{"gzip_texte_vide", "s.sql.gz", [] { return Blocs{""}; }},
+                                         CasCompresse{"gzip_nom_en_majuscules", "S.SQL.GZ",
+                                                      [] { return Blocs{"abc"}; }},
+                                         CasCompresse{"gzip_plus_grand_que_le_tampon", "s.sql.gz", GrandPuisFin},
+                                         CasCompresse{"zstd_une_trame", "s.sql.zst",
+                                                      [] { return Blocs{"INSERT INTO t VALUES ('2004-01-31');\r\n"}; }},
+                                         CasCompresse{"zstd_trames_bout_a_bout", "s.sql.zst",
+                                                      [] {
+                                                        return Blocs{"un\n", "deux\n", "trois\n"};
+                                                      }},
+                                         CasCompresse{"zstd_texte_vide", "s.sql.zst", [] { return Blocs{""}; }},
+                                         CasCompresse{"zstd_casse_melee", "s.sql.ZsT", [] { return Blocs{"abc"}; }},
+                                         CasCompresse{"zstd_plus_grand_que_le_tampon", "s.sql.zst", GrandPuisFin}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SourceScript, NomSansSuffixeDeCompressionLuTelQuel) {
   DossierTemporaire dossier;
@@ -250,26 +264,33 @@ std::string Abime(std::string octets) {
   return octets;
 }
 
-const std::string texteAbime = Vrac(200 * 1024, 3) + std::string(100 * 1024, 'a');
+// Fait une fois par processus, au premier cas qui le demande.
+const std::string& TexteAbime() {
+  static const std::string texte = Vrac(200 * 1024, 3) + std::string(100 * 1024, 'a');
+  return texte;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     SourceScript, SourceCompresseeAbimee,
     testing::Values(
-        CasAbime{"gzip_tronque_de_moitie", "s.gz",
-                 [] { return Tronque(test::CompresserGzip(texteAbime), test::CompresserGzip(texteAbime).size() / 2); }},
-        CasAbime{"gzip_sans_sa_somme_de_controle", "s.gz", [] { return Tronque(test::CompresserGzip(texteAbime), 8); }},
-        CasAbime{"gzip_abime_au_milieu", "s.gz", [] { return Abime(test::CompresserGzip(texteAbime)); }},
+        CasAbime{
+            "gzip_tronque_de_moitie", "s.gz",
+            [] { return Tronque(test::CompresserGzip(TexteAbime()), test::CompresserGzip(TexteAbime()).size() / 2); }},
+        CasAbime{"gzip_sans_sa_somme_de_controle", "s.gz",
+                 [] { return Tronque(test::CompresserGzip(TexteAbime()), 8); }},
+        CasAbime{"gzip_abime_au_milieu", "s.gz", [] { return Abime(test::CompresserGzip(TexteAbime())); }},
         CasAbime{"gzip_second_membre_tronque", "s.gz",
-                 [] { return test::CompresserGzip("un\n") + Tronque(test::CompresserGzip(texteAbime), 100); }},
+                 [] { return test::CompresserGzip("un\n") + Tronque(test::CompresserGzip(TexteAbime()), 100); }},
         CasAbime{"gzip_texte_non_compresse", "s.gz", [] { return std::string("INSERT INTO t VALUES (1);\n"); }},
         CasAbime{"gzip_fichier_vide", "s.gz", [] { return std::string(); }},
-        CasAbime{"zstd_tronque_de_moitie", "s.zst",
-                 [] { return Tronque(test::CompresserZstd(texteAbime), test::CompresserZstd(texteAbime).size() / 2); }},
+        CasAbime{
+            "zstd_tronque_de_moitie", "s.zst",
+            [] { return Tronque(test::CompresserZstd(TexteAbime()), test::CompresserZstd(TexteAbime()).size() / 2); }},
         CasAbime{"zstd_sans_sa_somme_de_controle", "s.zst",
-                 [] { return Tronque(test::CompresserZstd(texteAbime), 4); }},
-        CasAbime{"zstd_abime_au_milieu", "s.zst", [] { return Abime(test::CompresserZstd(texteAbime)); }},
+                 [] { return Tronque(test::CompresserZstd(TexteAbime()), 4); }},
+        CasAbime{"zstd_abime_au_milieu", "s.zst", [] { return Abime(test::CompresserZstd(TexteAbime())); }},
         CasAbime{"zstd_seconde_trame_tronquee", "s.zst",
-                 [] { return test::CompresserZstd("un\n") + Tronque(test::CompresserZstd(texteAbime), 100); }},
+                 [] { return test::CompresserZstd("un\n") + Tronque(test::CompresserZstd(TexteAbime()), 100); }},
         CasAbime{"zstd_texte_non_compresse", "s.zst", [] { return std::string("INSERT INTO t VALUES (1);\n"); }},
         CasAbime{"zstd_fichier_vide", "s.zst", [] { return std::string(); }}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -288,13 +309,15 @@ TEST(SourceScript, EchecsALOuverture) {
     const char* chemin;
     const char* message;
   };
-  for (const Cas& c : {Cas{"fichier absent", "absent.sql", "Fichier introuvable."},
-                       Cas{"dossier absent", "absent/script.sql", "Nom de fichier incorrect."},
-                       Cas{"fichier pris pour un dossier", "fichier/script.sql", "Nom de fichier incorrect."},
-                       Cas{"lien qui pend", "lien-pendant.sql", "Fichier introuvable."},
-                       // Un dossier s'ouvre mais ne se lit pas : root lui-même n'en tire rien.
-                       Cas{"dossier donné pour le script", "dossier.sql", "Erreur E/S 21."},
-                       Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Erreur E/S 21."}}) {
+  for (const Cas& c :
+       {Cas{"fichier absent", "absent.sql", "Fichier introuvable."},
+        Cas{"dossier absent", "absent/script.sql", "Nom de fichier incorrect."},
+        Cas{"fichier pris pour un dossier", "fichier/script.sql",
+            "Nom de fichier incorrect : un élément du chemin n'est pas un dossier."},
+        Cas{"lien qui pend", "lien-pendant.sql", "Fichier introuvable."},
+        // Un dossier s'ouvre mais ne se lit pas : root lui-même n'en tire rien.
+        Cas{"dossier donné pour le script", "dossier.sql", "Ce nom est celui d'un dossier."},
+        Cas{"dossier au nom de fichier compressé", "dossier.sql.gz", "Ce nom est celui d'un dossier."}}) {
     SCOPED_TRACE(c.nom);
     EXPECT_EQ(MessageEchec([&] { LireScript(dossier.Chemin(c.chemin)); }), c.message);
   }
@@ -381,6 +404,24 @@ INSTANTIATE_TEST_SUITE_P(
                           const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
                           ASSERT_EQ(pwrite(fd, "ZZ", 2, 10), 2);
                           close(fd);
+                        },
+                        modifie},
+        // La date de modification remise : la date de l'inode, elle, ne revient pas.
+        CasModification{"reecrit_a_la_meme_taille_date_remise", "s.sql",
+                        [](const auto& p) {
+                          const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+                          ASSERT_EQ(pwrite(fd, "ZZ", 2, 10), 2);
+                          close(fd);
+                          const timespec jadis[2] = {{1000000000, 0}, {1000000000, 0}};
+                          ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), jadis, 0), 0);
+                        },
+                        modifie},
+        // Une nouvelle version enregistrée par renommage : le fichier lu ne change pas, son nom si.
+        CasModification{"remplace_par_renommage", "s.sql",
+                        [](const auto& p) {
+                          const std::filesystem::path autre = p.string() + ".nouveau";
+                          std::filesystem::copy_file(p, autre);
+                          std::filesystem::rename(autre, p);
                         },
                         modifie},
         CasModification{"gzip_membre_ajoute", "s.sql.gz",

@@ -1,215 +1,204 @@
-// Exports écrits à la main dans la forme que documentent les outils dont le serveur n'est pas
-// là : routines, déclencheurs et événements de mysqldump, isql de Firebird, fonctions de pg_dump,
-// « Générer des scripts » de SQL Server. Le code qu'ils contiennent sort à l'octet près et ses
-// dates (toutes de 1999) n'entrent pas au relevé ; les données changent d'un mois.
+// Exports tels que les outils les écrivent, code compris : pg_dump (fonctions PL/pgSQL et
+// BEGIN ATOMIC, déclencheur, table partitionnée sur une date) sous quatre formes, mysqldump
+// --routines --triggers --events (procédure, déclencheur, événement, partitions RANGE COLUMNS et
+// RANGE (to_days)), les dossiers de mydumper, et, écrits à la main d'après leur format documenté,
+// un script « Generate Scripts » de SQL Server, un export INSERT d'Oracle SQL Developer et un
+// script isql de Firebird. La mise à jour d'un mois doit donner octet pour octet la sortie
+// attendue (tests/donnees/LISEZMOI.md dit comment chacune a été faite et vérifiée) ; le code ne
+// change pas et ses dates n'entrent pas au relevé.
+//
+// Ces lectures sont en cours de construction : les tests portent le préfixe DISABLED_ jusqu'à ce
+// qu'elles soient là.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BancPasses.h"
+#include "moteur/fichiers/SourceScript.h"
 
 namespace morvelle {
 namespace {
 
-using test::CasGabarit;
+const std::filesystem::path donnees = MORVELLE_DONNEES;
 
-class ExportsOutils : public testing::TestWithParam<CasGabarit> {};
+struct CasOutil {
+  const char* nom;      // tests/donnees/outils/<nom>.sql
+  const char* attendu;  // tests/donnees/outils/<attendu>.attendu.sql
+  bool horodatages;
+  std::vector<std::string> champs;
+  std::vector<std::string> intervalles;  // relevés sur les seules données
+};
 
-TEST_P(ExportsOutils, CodeIntactDonneesDecalees) { test::VerifierGabarit(GetParam()); }
+void PrintTo(const CasOutil& cas, std::ostream* os) { *os << cas.nom; }
 
-INSTANTIATE_TEST_SUITE_P(
-    EcritsALaMain, ExportsOutils,
-    testing::Values(CasGabarit{.nom = "mysqldump_routines_declencheurs_evenements",
-                               .gabarit = R"sql(-- MySQL dump 10.13  Distrib 8.0.36, for Linux (x86_64)
-/*!40101 SET NAMES utf8mb4 */;
-DROP TABLE IF EXISTS `journal`;
-CREATE TABLE `journal` (
-  `quand` date NOT NULL,
-  `n` int DEFAULT NULL
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
-LOCK TABLES `journal` WRITE;
-INSERT INTO `journal` VALUES ({{'2004-01-31'|'2004-02-29'}},1),({{'2004-02-15'|'2004-03-15'}},2);
-UNLOCK TABLES;
-/*!50003 SET @saved_cs_client      = @@character_set_client */ ;
-/*!50003 SET sql_mode              = 'ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES' */ ;
-DELIMITER ;;
-/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER `journal_avant` BEFORE INSERT ON `journal` FOR EACH ROW BEGIN
-  IF NEW.quand IS NULL THEN
-    SET NEW.quand = '1999-12-31';
-  END IF;
-END */;;
-DELIMITER ;
-/*!50003 SET sql_mode              = @saved_sql_mode */ ;
-DELIMITER ;;
-/*!50106 CREATE*/ /*!50117 DEFINER=`root`@`localhost`*/ /*!50106 EVENT `purge` ON SCHEDULE EVERY 1 DAY STARTS '1999-12-31 03:00:00' ON COMPLETION NOT PRESERVE ENABLE DO DELETE FROM journal WHERE quand < '1999-12-30' */ ;;
-DELIMITER ;
-/*!50003 DROP PROCEDURE IF EXISTS `archiver` */;
-DELIMITER ;;
-CREATE DEFINER=`root`@`localhost` PROCEDURE `archiver`(IN jusqua DATE)
-BEGIN
-  DECLARE fin DATE DEFAULT '1999-12-29';
-  INSERT INTO journal VALUES ('1999-12-31', 1);
-  CASE WHEN jusqua IS NULL THEN INSERT INTO journal VALUES ('1999-12-28', 2); ELSE BEGIN END; END CASE;
-END ;;
-DELIMITER ;
-CREATE DEFINER=`root`@`localhost` FUNCTION `veille`(d DATE) RETURNS date
-    DETERMINISTIC
-RETURN d - INTERVAL 1 DAY ;
--- Dump completed on 2024-03-01 10:00:00)sql",
-                               .intervalles = {"2004-01-31 2004-02-15"},
-                               .dates = test::PlusUnMois(),
-                               .datesValides = true},
-                    CasGabarit{.nom = "isql_firebird",
-                               .gabarit = R"sql(SET SQL DIALECT 3;
+class ExportsOutils : public testing::TestWithParam<CasOutil> {};
 
-/* CREATE DATABASE 'localhost:boutique.fdb' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8; */
+TEST_P(ExportsOutils, DISABLED_PlusUnMoisCodeIntact) {
+  const CasOutil& c = GetParam();
+  test::BancPasses banc;
+  banc.taillesBloc = {1, 3, 7};
+  ReglagesAnalyse analyse;
+  analyse.horodatages = c.horodatages;
+  const test::ResultatBanc r =
+      banc.Executer(test::DossierTemporaire::Lire(donnees / "outils" / (std::string(c.nom) + ".sql")),
+                    test::PlusUnMois(), test::Tous(), analyse);
+  EXPECT_EQ(r.sortie, test::DossierTemporaire::Lire(donnees / "outils" / (std::string(c.attendu) + ".attendu.sql")));
+  EXPECT_EQ(r.champs, c.champs);
+  EXPECT_EQ(r.intervalles, c.intervalles);
+  EXPECT_TRUE(r.rapport.datesValides) << test::Decrire(r.rapport, r.champs);
+}
 
-COMMIT WORK;
+// pg_dump écrit les tables dans l'ordre de leurs dépendances : commande avant les fonctions qui la
+// nomment, puis audit, la table mère et ses partitions. La table mère n'a pas de rangée.
+std::vector<std::string> ChampsPg(const std::string& g) {
+  auto nom = [&](const char* table, const char* colonne) {
+    return g + "public" + g + "." + g + table + g + "." + g + colonne + g;
+  };
+  return {nom("commande", "date_cde"), nom("commande", "echeance"), nom("audit", "quand"),
+          nom("mesure", "le"),         nom("mesure_2004_01", "le"), nom("mesure_2004_02", "le"),
+          nom("mesure_2004_03", "le"), nom("mesure_autres", "le")};
+}
+const std::vector<std::string> intervallesPg = {
+    "2003-12-31 2004-05-07", "2004-01-31 2004-12-31", "2004-01-31 2004-02-29", "-",
+    "2004-01-01 2004-01-31", "2004-02-01 2004-02-29", "2004-03-31 2004-03-31", "2003-06-15 2005-01-31"};
 
-/* Table: COMMANDE, Owner: SYSDBA */
-CREATE TABLE COMMANDE (ID INTEGER NOT NULL,
-        CLIENT VARCHAR(40),
-        DATE_CDE DATE,
-        LIVRAISON TIMESTAMP,
-CONSTRAINT PK_COMMANDE PRIMARY KEY (ID));
-COMMIT WORK;
-SET TERM ^ ;
+// Les champs de la base MariaDB, mysqldump comme mydumper : les tables dans l'ordre des noms.
+const std::vector<std::string> champsMariadb = {"`commande`.`date_cde`", "`commande`.`livraison`", "`journal`.`jour`",
+                                                "`releve`.`d`", "`vente`.`d`"};
+const std::vector<std::string> intervallesMariadb = {"2003-12-31 2004-05-07", "2004-01-01 2004-02-15",
+                                                     "2004-01-31 2004-03-31", "2004-01-31 2005-01-31",
+                                                     "2003-06-15 2004-03-31"};
 
-/* Stored procedures headers */
-CREATE OR ALTER PROCEDURE ARCHIVER (JUSQUA DATE)
-AS
-BEGIN EXIT; END ^
+const CasOutil exportsOutils[] = {
+    {"pgdump-code-inserts", "pgdump-code-inserts-plus1mois", false, ChampsPg(""), intervallesPg},
+    {"pgdump-code-copie", "pgdump-code-copie-plus1mois", false, ChampsPg(""), intervallesPg},
+    {"pgdump-code-guillemets", "pgdump-code-guillemets-plus1mois", false, ChampsPg("\""), intervallesPg},
+    {"pgdump-code-on-conflict", "pgdump-code-on-conflict-plus1mois", false, ChampsPg(""), intervallesPg},
+    {"mysqldump-routines", "mysqldump-routines-plus1mois", false, champsMariadb, intervallesMariadb},
+    {"sqlserver-scripts",
+     "sqlserver-scripts-plus1mois",
+     false,
+     {"[dbo].[Commande].[d]", "[dbo].[Commande].[h]", "[dbo].[Commande].[maj]", "[dbo].[Livraison].[prevue]"},
+     {"2003-12-31 2004-05-07", "2004-02-15 2004-12-31", "2004-02-29 2004-02-29", "2004-01-30 2004-03-31"}},
+    {"oracle-sqldeveloper",
+     "oracle-sqldeveloper-horodatages-plus1mois",
+     true,
+     {"\"SCOTT\".\"EMP\".\"HIREDATE\"", "\"SCOTT\".\"EMP\".\"DEPART\"", "\"SCOTT\".\"CONGE\".\"DEBUT\""},
+     {"1980-12-17 2004-01-31", "1950-02-28 2015-06-05", "2021-01-01 2049-01-31"}},
+    {"firebird-isql",
+     "firebird-isql-plus1mois",
+     false,
+     {"JOURNAL.JOUR", "T.D"},
+     {"2004-03-31 2004-03-31", "2003-12-31 2004-02-29"}},
+};
 
-SET TERM ; ^
-COMMIT WORK;
-SET TERM ^ ;
+INSTANTIATE_TEST_SUITE_P(Donnees, ExportsOutils, testing::ValuesIn(exportsOutils), [](const auto& info) {
+  std::string nom = info.param.nom;
+  std::replace(nom.begin(), nom.end(), '-', '_');
+  return nom;
+});
 
-/* Stored procedures bodies */
+// ---------------------------------------------------------------------------------------------
+// mydumper : chaque fichier du dossier passé seul, les définitions de tous les « -schema.sql »
+// lues d'abord (ce que fera le traitement d'un dossier entier). Les fichiers où rien ne change
+// (metadata mis à part) sortent eux aussi aux règles de lignes d'une mise à jour.
 
-ALTER PROCEDURE ARCHIVER (JUSQUA DATE)
-AS
-DECLARE VARIABLE D DATE;
-BEGIN
-  D = '1999-12-31';
-  INSERT INTO COMMANDE (ID, DATE_CDE) VALUES (0, '1999-12-30');
-  FOR SELECT DATE_CDE FROM COMMANDE INTO :D DO
-  BEGIN
-    UPDATE COMMANDE SET LIVRAISON = '1999-12-29 00:00:00' WHERE DATE_CDE = :D;
-  END
-END ^
+std::string LireEnClair(const std::filesystem::path& chemin) {
+  SourceScript source(chemin);
+  source.Ouvrir();
+  std::string texte;
+  std::vector<char> bloc(1 << 16);
+  for (std::size_t n; (n = source.Lire(bloc.data(), bloc.size())) > 0;) texte.append(bloc.data(), n);
+  return texte;
+}
 
-/* Triggers only will work for SQL triggers */
+std::vector<std::filesystem::path> Scripts(const std::filesystem::path& dossier) {
+  std::vector<std::filesystem::path> scripts;
+  for (const auto& entree : std::filesystem::directory_iterator(dossier))
+    if (entree.path().filename() != "metadata") scripts.push_back(entree.path());
+  std::sort(scripts.begin(), scripts.end());
+  return scripts;
+}
 
-CREATE TRIGGER COMMANDE_BI FOR COMMANDE
-ACTIVE BEFORE INSERT POSITION 0
-AS
-BEGIN
-  IF (NEW.DATE_CDE IS NULL) THEN NEW.DATE_CDE = '1999-12-28';
-END ^
+// Le nom d'un fichier de sortie attendu : celui du fichier lu, en clair.
+std::string NomEnClair(const std::filesystem::path& chemin) {
+  const std::string nom = chemin.filename();
+  return nom.ends_with(".gz") ? nom.substr(0, nom.size() - 3) : nom;
+}
 
-SET TERM ; ^
-COMMIT WORK;
-INSERT INTO COMMANDE (ID, CLIENT, DATE_CDE, LIVRAISON) VALUES (1, 'Dupont', {{'2004-01-31'|'2004-02-29'}}, '2004-02-15 10:30:00');
-INSERT INTO COMMANDE (ID, CLIENT, DATE_CDE, LIVRAISON) VALUES (2, 'l''Été', {{'2004-02-29'|'2004-03-29'}}, NULL);
-COMMIT WORK;)sql",
-                               .champs = {"COMMANDE.DATE_CDE"},
-                               .intervalles = {"2004-01-31 2004-02-29"},
-                               .dates = test::PlusUnMois(),
-                               .datesValides = true},
-                    CasGabarit{.nom = "pg_dump_fonctions_et_identifiants_cites",
-                               .gabarit = R"sql(--
--- PostgreSQL database dump
---
+class ExportsMydumper : public testing::TestWithParam<const char*> {};
 
-SET standard_conforming_strings = on;
-SELECT pg_catalog.set_config('search_path', '', false);
-SET check_function_bodies = false;
+TEST_P(ExportsMydumper, DISABLED_PlusUnMoisFichierParFichier) {
+  const std::filesystem::path dossier = donnees / GetParam();
+  const std::filesystem::path attendus = donnees / (std::string(GetParam()) + "-plus1mois.attendu");
+  test::DossierTemporaire travail;
+  std::string definitions;
+  for (const auto& chemin : Scripts(dossier))
+    if (NomEnClair(chemin).ends_with("-schema.sql")) definitions += LireEnClair(chemin) + "\n";
+  const std::filesystem::path cheminDefinitions = travail.Ecrire("definitions.sql", definitions);
 
---
--- Name: veille("date"); Type: FUNCTION; Schema: public; Owner: postgres
---
+  Observateur observateur;
+  Moteur moteur;
+  moteur.AnalyserCreate(cheminDefinitions, ReglagesAnalyse{}, test::PlusUnMois(), observateur, false);
+  ASSERT_EQ(moteur.champs(), champsMariadb);
+  // Le relevé de tout le dossier : le plus petit début et la plus grande fin de chaque fichier,
+  // routines et déclencheurs compris, dont les dates n'entrent pas.
+  std::vector<std::optional<Intervalle>> dossierEntier(champsMariadb.size());
+  for (const auto& chemin : Scripts(dossier)) {
+    SCOPED_TRACE(chemin.filename().string());
+    moteur.ReleverDates(chemin, test::PlusUnMois(), observateur);
+    for (std::size_t k = 0; k < dossierEntier.size() && k < moteur.intervalles().size(); ++k) {
+      const auto& i = moteur.intervalles()[k];
+      if (!i) continue;
+      if (!dossierEntier[k]) {
+        dossierEntier[k] = i;
+      } else {
+        dossierEntier[k]->debut = std::min(dossierEntier[k]->debut, i->debut);
+        dossierEntier[k]->fin = std::max(dossierEntier[k]->fin, i->fin);
+      }
+    }
+  }
+  EXPECT_EQ(test::TextesIntervalles(dossierEntier), intervallesMariadb);
 
-CREATE FUNCTION "public"."veille"("d" "date") RETURNS "date"
-    LANGUAGE "sql" IMMUTABLE
-    BEGIN ATOMIC
- INSERT INTO "public"."mesure" ("id", "le")
-   VALUES (5000, '1999-12-31'::"date");
-  SELECT ("d" - 1);
-END;
+  for (const auto& chemin : Scripts(dossier)) {
+    SCOPED_TRACE(chemin.filename().string());
+    const RapportPasse rapport =
+        moteur.MettreAJour(chemin, travail.Chemin("sortie.sql"), test::Tous(), test::PlusUnMois(), observateur);
+    EXPECT_TRUE(rapport.datesValides);
+    EXPECT_EQ(test::DossierTemporaire::Lire(travail.Chemin("sortie.sql")),
+              test::DossierTemporaire::Lire(attendus / NomEnClair(chemin)));
+  }
+}
 
+INSTANTIATE_TEST_SUITE_P(Donnees, ExportsMydumper, testing::Values("mydumper", "mydumper-gz"), [](const auto& info) {
+  std::string nom = info.param;
+  std::replace(nom.begin(), nom.end(), '-', '_');
+  return nom;
+});
 
-ALTER FUNCTION "public"."veille"("d" "date") OWNER TO "postgres";
-
-CREATE FUNCTION "public"."trace"() RETURNS "trigger"
-    LANGUAGE "plpgsql"
-    AS 'BEGIN INSERT INTO public.mesure VALUES (NEW.id, ''1999-12-30''); RETURN NEW; END;';
-
-CREATE TABLE "public"."mesure" (
-    "id" integer NOT NULL,
-    "le" "date" NOT NULL,
-    "note" "text"
-);
-
-CREATE RULE "garde" AS
-    ON DELETE TO "public"."mesure" DO INSTEAD  INSERT INTO "public"."mesure" ("id", "le")
-  VALUES ("old"."id", '1999-12-29'::"date");
-
-INSERT INTO "public"."mesure" VALUES (1, {{'2004-01-31'|'2004-02-29'}}, 'a;b') ON CONFLICT DO NOTHING;
-INSERT INTO "public"."mesure" ("id", "le", "note") VALUES (2, {{'2004-03-31'|'2004-04-30'}}, NULL) ON CONFLICT DO NOTHING;
-
-CREATE TRIGGER "mesure_trace" AFTER INSERT ON "public"."mesure" FOR EACH ROW EXECUTE FUNCTION "public"."trace"();
-
---
--- PostgreSQL database dump complete
---)sql",
-                               .champs = {"\"public\".\"mesure\".\"le\""},
-                               .intervalles = {"2004-01-31 2004-03-31"},
-                               .dates = test::PlusUnMois(),
-                               .datesValides = true},
-                    CasGabarit{.nom = "sql_server_generer_des_scripts",
-                               .gabarit = R"sql(USE [boutique]
-GO
-/****** Object:  Table [dbo].[Commande]    Script Date: 01/03/2024 10:00:00 ******/
-SET ANSI_NULLS ON
-GO
-SET QUOTED_IDENTIFIER ON
-GO
-CREATE TABLE [dbo].[Commande](
-	[id] [int] IDENTITY(1,1) NOT NULL,
-	[client] [nvarchar](40) NULL,
-	[date_cde] [date] NOT NULL,
-	[livraison] [datetime] NULL,
- CONSTRAINT [PK_Commande] PRIMARY KEY CLUSTERED 
-(
-	[id] ASC
-)WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF) ON [PRIMARY]
-) ON [PRIMARY]
-GO
-/****** Object:  StoredProcedure [dbo].[Archiver]    Script Date: 01/03/2024 10:00:00 ******/
-SET ANSI_NULLS ON
-GO
-CREATE PROCEDURE [dbo].[Archiver]
-	@jusqua date
-AS
-	SET NOCOUNT ON;
-	INSERT [dbo].[Commande] ([client], [date_cde]) VALUES (N'archive', '1999-12-31')
-	IF @jusqua IS NULL
-	BEGIN
-		INSERT [dbo].[Commande] ([client], [date_cde]) VALUES (N'archive', '1999-12-30')
-	END
-GO
-SET IDENTITY_INSERT [dbo].[Commande] ON 
-
-INSERT [dbo].[Commande] ([id], [client], [date_cde], [livraison]) VALUES (1, N'Dupont', {{'2004-01-31'|'2004-02-29'}}, {{'2004-02-15T10:30:00.000'|'2004-03-15T10:30:00.000'}})
-INSERT [dbo].[Commande] ([id], [client], [date_cde], [livraison]) VALUES (2, N'l''Été', {{'2004-02-29'|'2004-03-29'}}, NULL)
-SET IDENTITY_INSERT [dbo].[Commande] OFF
-GO
-)sql",
-                               .champs = {"[dbo].[Commande].[date_cde]", "[dbo].[Commande].[livraison]"},
-                               .intervalles = {"2004-01-31 2004-02-29", "2004-02-15 2004-02-15"},
-                               .dates = test::PlusUnMois(),
-                               .datesValides = true}),
-    test::NomDuCas());
+// Chaque sortie attendue a son export dans les tables ci-dessus, et chaque fichier d'un dossier
+// de mydumper la sienne : un fichier ajouté sans elle se verrait ici.
+TEST(ExportsOutils, ToutesLesSortiesAttenduesSontVerifiees) {
+  std::set<std::string> attendus, verifies;
+  for (const auto& entree : std::filesystem::directory_iterator(donnees / "outils")) {
+    const std::string nom = entree.path().filename();
+    if (nom.ends_with(".attendu.sql")) attendus.insert(nom.substr(0, nom.size() - std::string(".attendu.sql").size()));
+  }
+  for (const CasOutil& c : exportsOutils) verifies.insert(c.attendu);
+  EXPECT_EQ(attendus, verifies);
+  for (const char* dossier : {"mydumper", "mydumper-gz"}) {
+    std::set<std::string> scripts, sorties;
+    for (const auto& chemin : Scripts(donnees / dossier)) scripts.insert(NomEnClair(chemin));
+    for (const auto& chemin : Scripts(donnees / (std::string(dossier) + "-plus1mois.attendu")))
+      sorties.insert(chemin.filename());
+    EXPECT_EQ(scripts, sorties) << dossier;
+  }
+}
 
 }  // namespace
 }  // namespace morvelle

@@ -412,7 +412,7 @@ TEST(Moteur, EchecDeLectureLaisseLesIntervallesEtLaSortie) {
   const std::vector<std::string> avant = banc.Intervalles();
   const auto dossierSql = banc.dossier.Chemin("dossier.sql");
   std::filesystem::create_directory(dossierSql);
-  const std::string eisdir = "Erreur E/S " + std::to_string(EISDIR) + ".";
+  const std::string eisdir = "Ce nom est celui d'un dossier.";
   EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(dossierSql, test::PlusUnJour(), banc.obs); }), eisdir);
   EXPECT_EQ(MessageEchec([&] { banc.moteur.AnalyserCreate(dossierSql, {}, test::PlusUnJour(), banc.obs); }), eisdir);
   EXPECT_EQ(banc.Intervalles(), avant);
@@ -436,7 +436,7 @@ TEST(Moteur, EchecDEcritureEnCoursDeParcours) {
     test::LimiteTailleFichier limite(1 << 20);
     message = MessageEchec([&] { banc.MettreAJour(); });
   }
-  EXPECT_EQ(message, "Erreur E/S " + std::to_string(EFBIG) + ".");
+  EXPECT_EQ(message, "Fichier trop grand.");
   EXPECT_EQ(DossierTemporaire::Lire(sortie), "ancienne sortie\n");
   EXPECT_EQ(banc.dossier.Contenu(), (std::set<std::string>{"script.sql", "sortie.sql"}));
   // L'avancement s'est arrêté au milieu du script.

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "INSERT INTO Commande VALUES (replace('1,2', ',', ''), {{'2004-01-31'|'2004-02-01'}}, "
                               "ROUND(12.5, 1), {{'2004-02-15'|'2004-02-16'}});"},
         CasGabarit{.nom = "fonction_dans_une_colonne_date",
-                   .gabarit = "INSERT INTO Commande VALUES (1, CAST('2004-01-31' AS DATE), 12.5, "
+                   .gabarit = "INSERT INTO Commande VALUES (1, DATE_ADD('2004-01-31', INTERVAL 1 DAY), 12.5, "
                               "{{'2004-02-15'|'2004-02-16'}});"},
         CasGabarit{.nom = "virgule_et_parenthese_dans_une_chaine",
                    .gabarit = "INSERT INTO Commande VALUES ('a,b)', {{'2004-01-31'|'2004-02-01'}}, 'x''y,(', "

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "moteur/texte/Texte.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 namespace {
@@ -159,6 +160,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CasMot{"en_tete_du_texte", "VALUES (1)", "VALUES", 0},
                     CasMot{"en_fin_du_texte", "INSERT INTO valuesx VALUES", "VALUES", 20}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// Ce qui va vers un terminal : contrôles C0, DEL et C1 (en UTF-8 ou sur 8 bits) écrits \xHH,
+// l'UTF-8 et les lettres Latin-1 gardés.
+TEST(Texte, TexteAffichableEchappeCeQuiNEstPasDuTexte) {
+  struct Cas {
+    const char* nom;
+    std::string_view octets;
+    std::string_view affiche;
+  };
+  for (const Cas& c : {
+           Cas{"ascii", "Table.col 'x'", "Table.col 'x'"},
+           Cas{"sauts de ligne", "a\r\nb", "a\\r\\nb"},
+           Cas{"échappement du terminal", "\x1b]0;titre\x07\x1b[2J", "\\x1B]0;titre\\x07\\x1B[2J"},
+           Cas{"tabulation, nul et DEL", "a\tb\0c\x7f"sv, "a\\x09b\\x00c\\x7F"},
+           Cas{"UTF-8 gardé", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+               "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+           Cas{"contrôle C1 en UTF-8",
+               "\xc2\x9b"
+               "2J \xc2\xa0",
+               "\\xC2\\x9B2J \xc2\xa0"},
+           Cas{"lettre Latin-1 gardée", "caf\xe9", "caf\xe9"},
+           Cas{"CSI sur 8 bits",
+               "\x9b"
+               "2J",
+               "\\x9B2J"},
+           Cas{"forme trop longue d'un C1", "\xc0\x9b", "\xc0\\x9B"},
+           Cas{"séquence coupée en fin", "a\xe2\x82", "a\xe2\\x82"},
+           Cas{"demi-paire UTF-16", "\xed\xa0\x80", "\xed\xa0\\x80"},
+       }) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(TexteAffichable(c.octets), c.affiche);
+  }
+}
 
 }  // namespace
 }  // namespace morvelle
