@@ -264,7 +264,8 @@ constexpr std::array<bool, 256> speciaux = TableSpeciaux();
 bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
                            long& nbFerm, char& dernier) {
   if (partiel_ != Partiel::aucun || copie_ || debutLigne_ || arrete_) return false;
-  if (!terminateurOrdinaire_) return false;  // un autre terminateur se cherche jeton par jeton
+  // Un autre terminateur se cherche jeton par jeton, une commande au premier jeton de la ligne.
+  if (veille_) return false;
   const char* const base = entree_.Adresse(pos_);
   const char* p = base;
   const char* const fin = entree_.Adresse(entree_.fin());

@@ -202,35 +202,38 @@ INSTANTIATE_TEST_SUITE_P(
     test::NomDuCas());
 
 // Les lignes de commande du client et ce qui n'en est pas.
-INSTANTIATE_TEST_SUITE_P(Commandes, Routine,
-                         testing::Values(
-                             // GO finit toute instruction : la définition ouverte ne prend pas l'INSERT qui suit.
-                             CasGabarit{.nom = "go_finit_une_instruction_ouverte",
-                                        .gabarit = "CREATE TABLE u (a INT\nGO" + apres +
-                                                   "\nCREATE PROCEDURE p AS BEGIN\n"
-                                                   "INSERT INTO t VALUES (1, '1999-12-31')\n/" +
-                                                   apres,
-                                        .intervalles = {"2004-01-31 2004-01-31"}},
-                             CasGabarit{.nom = "go_et_barre_dans_une_chaine_ou_une_ligne",
-                                        .gabarit = "INSERT INTO t VALUES ('a⏎GO⏎/⏎', {{'2004-01-31'|'2004-02-01'}});\n"
-                                                   "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}}) -- GO\n"
-                                                   "GOTO x;\n/ 2;" +
-                                                   apres},
-                             // Dans une instruction, une ligne DELIMITER en fait partie (une colonne de ce nom).
-                             CasGabarit{.nom = "delimiter_dans_une_definition",
-                                        .gabarit = "CREATE TABLE u (\ndelimiter VARCHAR(1),\ne DATE);\n"
-                                                   "INSERT INTO u VALUES (';', {{'2004-01-31'|'2004-02-01'}});" +
-                                                   apres,
-                                        .intervalles = {"2004-01-31 2004-01-31", "2004-01-31 2004-01-31"}},
-                             CasGabarit{.nom = "alter_table_n_est_pas_du_code",
-                                        .gabarit = "ALTER TABLE ONLY public.t DISABLE TRIGGER ALL;\nALTER TABLE t\n"
-                                                   "  ADD CONSTRAINT c CHECK (d > '1999-12-31');" +
-                                                   apres},
-                             CasGabarit{
-                                 .nom = "routine_jusqu_a_la_fin_du_texte",
-                                 .gabarit = "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
-                                            "CREATE PROCEDURE p() BEGIN\n  INSERT INTO t VALUES (1, '1999-12-31');\n"}),
-                         test::NomDuCas());
+INSTANTIATE_TEST_SUITE_P(
+    Commandes, Routine,
+    testing::Values(
+        // GO finit toute instruction : la définition ouverte ne prend pas l'INSERT qui suit.
+        CasGabarit{.nom = "go_finit_une_instruction_ouverte",
+                   .gabarit = "CREATE TABLE u (a INT\nGO" + apres +
+                              "\nCREATE PROCEDURE p AS BEGIN\n"
+                              "INSERT INTO t VALUES (1, '1999-12-31')\n/" +
+                              apres,
+                   .intervalles = {"2004-01-31 2004-01-31"}},
+        // Les valeurs d'une rangée ouverte passent d'un coup jusqu'à sa fin de ligne ; la ligne GO
+        // reste une commande, même quand la lecture s'arrête dans ses blancs de tête.
+        CasGabarit{.nom = "go_dans_une_rangee_ouverte", .gabarit = "INSERT INTO t VALUES (5, NULL,\n  GO" + apres},
+        CasGabarit{.nom = "go_et_barre_dans_une_chaine_ou_une_ligne",
+                   .gabarit = "INSERT INTO t VALUES ('a⏎GO⏎/⏎', {{'2004-01-31'|'2004-02-01'}});\n"
+                              "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}}) -- GO\n"
+                              "GOTO x;\n/ 2;" +
+                              apres},
+        // Dans une instruction, une ligne DELIMITER en fait partie (une colonne de ce nom).
+        CasGabarit{.nom = "delimiter_dans_une_definition",
+                   .gabarit = "CREATE TABLE u (\ndelimiter VARCHAR(1),\ne DATE);\n"
+                              "INSERT INTO u VALUES (';', {{'2004-01-31'|'2004-02-01'}});" +
+                              apres,
+                   .intervalles = {"2004-01-31 2004-01-31", "2004-01-31 2004-01-31"}},
+        CasGabarit{.nom = "alter_table_n_est_pas_du_code",
+                   .gabarit = "ALTER TABLE ONLY public.t DISABLE TRIGGER ALL;\nALTER TABLE t\n"
+                              "  ADD CONSTRAINT c CHECK (d > '1999-12-31');" +
+                              apres},
+        CasGabarit{.nom = "routine_jusqu_a_la_fin_du_texte",
+                   .gabarit = "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
+                              "CREATE PROCEDURE p() BEGIN\n  INSERT INTO t VALUES (1, '1999-12-31');\n"}),
+    test::NomDuCas());
 
 }  // namespace
 }  // namespace morvelle
