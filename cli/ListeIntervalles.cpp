@@ -11,16 +11,33 @@ std::string TexteIso(const std::chrono::year_month_day& jour) {
   return texte;
 }
 
+namespace {
+
+std::string Colonnes(const std::optional<Intervalle>& intervalle) {
+  if (!intervalle) return "\t-\t-";
+  return '\t' + TexteIso(intervalle->debut) + '\t' + TexteIso(intervalle->fin);
+}
+
+void EcrireLigne(std::string ligne, std::FILE* flux) {
+  ligne += '\n';
+  std::fwrite(ligne.data(), 1, ligne.size(), flux);
+}
+
+}  // namespace
+
 void EcrireIntervalles(const std::vector<std::string>& champs,
                        const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux) {
-  for (std::size_t k = 0; k < champs.size(); ++k) {
-    std::string ligne = TexteAffichable(champs[k]);
-    if (k < intervalles.size() && intervalles[k]) {
-      ligne += '\t' + TexteIso(intervalles[k]->debut) + '\t' + TexteIso(intervalles[k]->fin) + '\n';
-    } else {
-      ligne += "\t-\t-\n";
-    }
-    std::fwrite(ligne.data(), 1, ligne.size(), flux);
+  for (std::size_t k = 0; k < champs.size(); ++k)
+    EcrireLigne(TexteAffichable(champs[k]) + Colonnes(k < intervalles.size() ? intervalles[k] : std::nullopt), flux);
+}
+
+void EcrireApercu(const std::vector<std::string>& champs, const std::vector<Catalogue::Apercu>& apercu,
+                  std::FILE* flux) {
+  for (std::size_t k = 0; k < champs.size() && k < apercu.size(); ++k) {
+    const Catalogue::Apercu& a = apercu[k];
+    EcrireLigne(TexteAffichable(champs[k]) + Colonnes(a.avant) +
+                    (a.apres.horsCalendrier ? "\thors-calendrier\thors-calendrier" : Colonnes(a.apres.intervalle)),
+                flux);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "moteur/dates/Jours.h"
+#include "moteur/sql/Catalogue.h"
 
 namespace morvelle {
 
@@ -18,5 +19,10 @@ std::string TexteIso(const std::chrono::year_month_day& jour);
 // relevée ; dans l'ordre de la liste des champs.
 void EcrireIntervalles(const std::vector<std::string>& champs,
                        const std::vector<std::optional<Intervalle>>& intervalles, std::FILE* flux);
+
+// La même liste suivie des deux dates après le décalage : « hors-calendrier » aux deux places
+// quand des dates en sortiraient.
+void EcrireApercu(const std::vector<std::string>& champs, const std::vector<Catalogue::Apercu>& apercu,
+                  std::FILE* flux);
 
 }  // namespace morvelle

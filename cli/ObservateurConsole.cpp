@@ -34,12 +34,14 @@ void ObservateurConsole::Avancer(long numLigne, std::uint64_t octetsLus, std::ui
 }
 
 void ObservateurConsole::EcrireProgres() {
-  std::string texte = "\r";
-  texte += messages::TexteTraitementLigne(numLigne_);
-  if (octetsTotal_ > 0) {
-    const std::uint64_t pourcent = octetsLus_ >= octetsTotal_ ? 100 : octetsLus_ * 100 / octetsTotal_;
-    texte += " (" + std::to_string(pourcent) + " %)";
-  }
+  const auto ecoule = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut_);
+  const std::string avancement = messages::TexteAvancement(numLigne_, octetsLus_, octetsTotal_, ecoule);
+  // Une colonne par caractère UTF-8 ; un texte plus court efface la fin du précédent.
+  std::size_t largeur = 0;
+  for (char c : avancement) largeur += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  std::string texte = "\r" + avancement;
+  if (largeur < largeurAffichee_) texte.append(largeurAffichee_ - largeur, ' ');
+  largeurAffichee_ = largeur;
   std::fputs(texte.c_str(), flux_);
   std::fflush(flux_);
 }
@@ -50,6 +52,7 @@ void ObservateurConsole::TerminerProgres() {
   std::fputc('\n', flux_);
   std::fflush(flux_);
   affiche_ = false;
+  largeurAffichee_ = 0;
 }
 
 }  // namespace morvelle

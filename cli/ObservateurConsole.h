@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,6 +19,7 @@ class ObservateurConsole : public Observateur {
   ObservateurConsole(const ObservateurConsole&) = delete;
   ObservateurConsole& operator=(const ObservateurConsole&) = delete;
 
+  void Commencer() override { debut_ = std::chrono::steady_clock::now(); }
   void Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) override;
   bool Interrompre() override { return SignalRecu() != 0; }
 
@@ -37,6 +39,8 @@ class ObservateurConsole : public Observateur {
   std::uint64_t octetsLus_ = 0;
   std::uint64_t octetsTotal_ = 0;
   bool affiche_ = false;
+  std::size_t largeurAffichee_ = 0;  // en colonnes du terminal
+  std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point dernierAffichage_{};
 };
 

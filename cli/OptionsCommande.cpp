@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
+#include "moteur/dates/Calendrier.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
@@ -49,10 +51,13 @@ class Lecteur {
     if (scripts.size() > 2) throw ErreurUsage("trop de scripts : " + Cite(scripts[2]));
     options_.scriptCreation = scripts[0];
     if (scripts.size() == 2) options_.scriptInserts = scripts[1];
-    if (options_.sortie && options_.champs.empty() && !options_.tous)
-      throw ErreurUsage("--sortie demande --champ ou --tous");
-    if (!options_.sortie && (!options_.champs.empty() || options_.tous))
-      throw ErreurUsage("--champ et --tous demandent --sortie");
+    const bool choix = !options_.champs.empty() || options_.tous;
+    if (options_.sortie && options_.apercu) throw ErreurUsage("--apercu n'écrit rien : sans --sortie");
+    if (options_.sortie && !choix) throw ErreurUsage("--sortie demande --champ ou --tous");
+    if (!options_.sortie && !options_.apercu && choix)
+      throw ErreurUsage("--champ et --tous demandent --sortie ou --apercu");
+    if (options_.jusqua && decalageDonne_) throw ErreurUsage("--jusqua et --decalage ne vont pas ensemble");
+    if (options_.jusqua && !choix) throw ErreurUsage("--jusqua demande --champ ou --tous");
     return options_;
   }
 
@@ -65,6 +70,12 @@ class Lecteur {
       options_.champs.emplace_back(Valeur(nom, valeur));
     } else if (nom == "--decalage") {
       LireDecalage(Valeur(nom, valeur), options_.dates);
+      decalageDonne_ = true;
+    } else if (nom == "--jusqua") {
+      options_.jusqua = LireJusqua(Valeur(nom, valeur));
+    } else if (nom == "--apercu") {
+      SansValeur(nom, valeur);
+      options_.apercu = true;
     } else if (nom == "--ordre") {
       std::string ordre = Valeur(nom, valeur);
       if (ordre == "amj") {
@@ -130,6 +141,7 @@ class Lecteur {
   const char* const* argv_;
   int i_ = 1;
   OptionsCommande options_;
+  bool decalageDonne_ = false;
 };
 
 }  // namespace
@@ -174,6 +186,37 @@ void LireDecalage(std::string_view texte, ReglagesDates& dates) {
   dates.unite = unite;
 }
 
+std::string TexteDecalage(const ReglagesDates& dates) {
+  const char unite = dates.unite == Unite::parMois ? 'm' : dates.unite == Unite::parAn ? 'a' : 'j';
+  std::string texte(1, dates.negatif ? '-' : '+');
+  texte += std::to_string(dates.nombre);
+  texte += unite;
+  return texte;
+}
+
+Jours LireJusqua(std::string_view texte) {
+  if (texte == "aujourdhui") {
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&maintenant, &local) == nullptr) throw ErreurUsage("date du jour inconnue sur ce poste");
+    return EncoderDate(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                       static_cast<unsigned>(local.tm_mday));
+  }
+  auto invalide = [&] { return ErreurUsage("date invalide " + Cite(texte) + " : AAAA-MM-JJ ou aujourdhui attendu"); };
+  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') throw invalide();
+  int parties[3] = {};
+  const std::size_t debuts[3] = {0, 5, 8}, longueurs[3] = {4, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    const char* debut = texte.data() + debuts[k];
+    const char* fin = debut + longueurs[k];
+    for (const char* c = debut; c < fin; ++c)
+      if (!EstChiffre(*c)) throw invalide();
+    std::from_chars(debut, fin, parties[k]);
+  }
+  if (!DateValide(parties[0], parties[1], parties[2])) throw invalide();
+  return EncoderDate(parties[0], static_cast<unsigned>(parties[1]), static_cast<unsigned>(parties[2]));
+}
+
 const char* TexteAide() {
   return "Usage : morvelle-cli [OPTIONS] CREATION [INSERTS]\n"
          "Décale les dates des colonnes de type date d'un script SQL.\n"
@@ -183,6 +226,8 @@ const char* TexteAide() {
          "Sans --sortie, affiche pour chaque champ date sa plus ancienne et sa plus\n"
          "récente date : « Table.colonne<TAB>AAAA-MM-JJ<TAB>AAAA-MM-JJ », ou « - » quand\n"
          "aucune date n'a été relevée.\n"
+         "Avec --apercu, y ajoute les deux mêmes dates après le décalage, sans rien écrire\n"
+         "(un champ non choisi garde les siennes).\n"
          "\n"
          "Options :\n"
          "  -o, --sortie FICHIER      écrit le script mis à jour dans FICHIER\n"
@@ -193,6 +238,13 @@ const char* TexteAide() {
          "      --tous                met à jour tous les champs date\n"
          "      --decalage [+|-]N(j|m|a)\n"
          "                            décale de N jours, mois ou années (défaut : +0j)\n"
+         "      --jusqua AAAA-MM-JJ|aujourdhui\n"
+         "                            décale en jours pour que la plus récente date des\n"
+         "                            champs choisis devienne cette date (en semaines\n"
+         "                            entières avec --conserver-jour) ; le décalage\n"
+         "                            choisi s'écrit sur la sortie d'erreur\n"
+         "      --apercu              affiche les intervalles avant et après le décalage\n"
+         "                            des champs choisis, sans rien écrire\n"
          "      --ordre amj|jma       ordre des parties des dates : année-mois-jour ou\n"
          "                            jour-mois-année (défaut : amj)\n"
          "      --millesime           une année inférieure à 99 devient 2000 + année\n"

@@ -5,8 +5,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "moteur/dates/Jours.h"
 #include "moteur/dates/ReglagesDates.h"
 
 namespace morvelle {
@@ -27,6 +29,8 @@ struct OptionsCommande {
   std::vector<std::string> champs;  // --champ, dans l'ordre donné
   bool tous = false;
   ReglagesDates dates;
+  std::optional<Jours> jusqua;  // --jusqua : la plus récente date des champs choisis devient celle-ci
+  bool apercu = false;          // --apercu : les intervalles avant et après, rien d'écrit
   std::optional<bool> progres;  // vide : selon que la sortie d'erreur est un terminal
 };
 
@@ -35,6 +39,10 @@ OptionsCommande LireOptions(int argc, const char* const* argv);
 
 // « [+|-]N(j|m|a) » : règle le nombre, le signe et l'unité de `dates`. Lève ErreurUsage.
 void LireDecalage(std::string_view texte, ReglagesDates& dates);
+// Le décalage de `dates` écrit comme --decalage le lit : « +4354j ».
+std::string TexteDecalage(const ReglagesDates& dates);
+// « AAAA-MM-JJ », ou « aujourdhui » : la date du jour sur ce poste. Lève ErreurUsage.
+Jours LireJusqua(std::string_view texte);
 
 const char* TexteAide();
 const char* TexteVersion();

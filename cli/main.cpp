@@ -10,11 +10,11 @@
 #include "cli/ListeIntervalles.h"
 #include "cli/ObservateurConsole.h"
 #include "cli/OptionsCommande.h"
-#include "cli/SelectionChamps.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Moteur.h"
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -27,9 +27,34 @@ void EcrireErreur(const std::string& texte) {
   std::fputc('\n', stderr);
 }
 
-// Une ligne par valeur restée telle quelle : où la trouver dans le script.
-void EcrireNonConverties(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+// Le compte rendu de fin, comme la boîte de la fenêtre : l'alerte, puis le détail par champ et
+// les valeurs restées telles quelles.
+int EcrireCompteRendu(const RapportPasse& rapport, const std::vector<std::string>& champs) {
+  const RapportPasse::Alerte alerte = rapport.alerte();
+  if (alerte == RapportPasse::Alerte::aucune) return termine;
+  EcrireErreur(alerte == RapportPasse::Alerte::datesInvalides ? messages::datesInvalides : messages::formatDouteux);
+  if (rapport.nbHorsCalendrier > 0) EcrireErreur(messages::TexteHorsCalendrier(rapport.nbHorsCalendrier));
+  for (const std::string& ligne : rapport.LignesParChamp(champs)) EcrireErreur(ligne);
   for (const std::string& ligne : rapport.LignesNonConverties(champs)) EcrireErreur(ligne);
+  return alerte == RapportPasse::Alerte::datesInvalides ? datesNonConverties : termine;
+}
+
+// Un nom de --champ qui ne désigne aucun champ du script est une faute de frappe.
+void VerifierNoms(const Selection& selection, const std::vector<std::string>& champs) {
+  const std::vector<std::string> inconnus = selection.NomsInconnus(champs);
+  if (champs.empty() || inconnus.empty()) return;
+  std::string message = "champ inconnu « " + inconnus.front() + " » ; champs du script :";
+  for (const std::string& entree : champs) message += "\n  " + TexteAffichable(entree);
+  throw ErreurUsage(message);
+}
+
+// --jusqua : le décalage en jours qui amène la plus récente date des champs choisis à la date
+// demandée, écrit comme --decalage l'écrirait.
+void ReglerJusqua(const ResultatAnalyse& analyse, const Selection& selection, Jours cible, ReglagesDates& dates) {
+  const std::optional<Jours> plusRecente = analyse.catalogue.PlusRecente(selection);
+  if (!plusRecente) throw ErreurUsage("--jusqua : aucune date relevée dans les champs choisis");
+  dates.AllerJusqua(*plusRecente, cible);
+  EcrireErreur("Décalage choisi : " + TexteDecalage(dates));
 }
 
 int Executer(int argc, const char* const* argv) {
@@ -45,57 +70,69 @@ int Executer(int argc, const char* const* argv) {
   ObservateurConsole::InstallerSignaux();
   const bool progres = options.progres.value_or(isatty(fileno(stderr)) != 0);
   ObservateurConsole console(progres);
-  Moteur moteur;
+  const Moteur moteur;
   ReglagesAnalyse analyse;
   analyse.horodatages = options.horodatages;
+  ReglagesDates dates = options.dates;
+  Selection selection;
+  selection.tous = options.tous;
+  selection.noms = options.champs;
+  std::optional<std::filesystem::path> inserts;
+  if (options.scriptInserts) inserts = *options.scriptInserts;
+  const bool unScript = !inserts || *inserts == options.scriptCreation;
 
   if (!options.sortie) {
-    moteur.AnalyserCreate(options.scriptCreation, analyse, options.dates, console);
-    if (moteur.champs().empty()) {
-      console.TerminerProgres();
+    const ResultatAnalyse lu = moteur.LireScripts(options.scriptCreation, inserts, {}, analyse, dates, console);
+    console.TerminerProgres();
+    const std::vector<std::string> champs = lu.champs();
+    if (champs.empty()) {
       EcrireErreur(messages::aucunChampDate);
       return termine;
     }
-    if (options.scriptInserts) moteur.ReleverDates(*options.scriptInserts, options.dates, console);
-    console.TerminerProgres();
-    EcrireIntervalles(moteur.champs(), moteur.intervalles(), stdout);
+    if (options.apercu) {
+      VerifierNoms(selection, champs);
+      if (options.jusqua) ReglerJusqua(lu, selection, *options.jusqua, dates);
+      EcrireApercu(champs, lu.catalogue.Apercevoir(selection, dates), stdout);
+    } else {
+      EcrireIntervalles(champs, lu.intervalles(), stdout);
+    }
     if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
-    if (!moteur.rapport().formatPlausible) EcrireErreur(messages::formatDouteux);
+    if (!lu.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
     return termine;
   }
 
-  Selection selection;
-  selection.tous = options.tous;
-  RapportPasse rapport;
-  if (!options.scriptInserts || *options.scriptInserts == options.scriptCreation) {
+  ResultatMiseAJour maj;
+  if (unScript && !options.jusqua) {
     // Un seul script : ses définitions et ses INSERT se lisent ensemble, en une lecture (un
     // tube ou l'entrée standard ne se lisent qu'une fois).
-    selection.noms = options.champs;
-    rapport = moteur.MettreAJourEnUneLecture(options.scriptCreation, *options.sortie, analyse, selection, options.dates,
-                                             console, [&](const std::vector<std::string>& champs) {
-                                               if (!champs.empty() && !options.tous)
-                                                 SelectionnerChamps(champs, options.champs);
-                                             });
+    maj = moteur.MettreAJourEnUneLecture(
+        options.scriptCreation, *options.sortie, analyse, selection, dates, console,
+        [&](const std::vector<std::string>& champs) { VerifierNoms(selection, champs); });
   } else {
-    moteur.AnalyserCreate(options.scriptCreation, analyse, options.dates, console, false);
-    if (!moteur.champs().empty()) {
-      if (!options.tous) selection.parIndice = SelectionnerChamps(moteur.champs(), options.champs);
-      rapport = moteur.MettreAJour(*options.scriptInserts, *options.sortie, selection, options.dates, console);
+    // --jusqua relève d'abord les dates, puis relit le script pour la mise à jour.
+    if (options.jusqua && !Moteur::Relisible(inserts.value_or(options.scriptCreation)))
+      throw ErreurUsage("--jusqua relit le script : un tube ou l'entrée standard ne se lisent qu'une fois");
+    const ResultatAnalyse lu =
+        moteur.LireScripts(options.scriptCreation, inserts, {}, analyse, dates, console, options.jusqua.has_value());
+    maj.analyse = lu;
+    if (lu.catalogue.nbLignesCh() > 0) {
+      VerifierNoms(selection, lu.champs());
+      if (options.jusqua) {
+        console.TerminerProgres();
+        ReglerJusqua(lu, selection, *options.jusqua, dates);
+      }
+      maj = moteur.MettreAJour(lu, *options.sortie, selection, dates, console);
     }
   }
   console.TerminerProgres();
-  if (moteur.champs().empty()) {
+  const std::vector<std::string> champs = maj.analyse.champs();
+  if (champs.empty()) {
     EcrireErreur(messages::aucunChampDate);
     return termine;
   }
-  // Comme la fenêtre : une seule alerte, la plus grave.
-  if (!rapport.datesValides) {
-    EcrireErreur(messages::datesInvalides);
-    EcrireNonConverties(rapport, moteur.champs());
-    return datesNonConverties;
-  }
-  if (!rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
-  return termine;
+  // L'avancement montré, la ligne d'état se termine comme celle de la fenêtre.
+  if (progres) EcrireErreur(messages::TexteFinTraitement(maj.rapport.nbDecalees(), maj.rapport.nbChampsDecales()));
+  return EcrireCompteRendu(maj.rapport, champs);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "interface/BoiteMessage.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "interface/BoiteCentree.h"
+#include "interface/DetailsRapport.h"
 
 namespace morvelle {
 
@@ -31,13 +34,25 @@ std::unique_ptr<QMessageBox> BoiteMessage::Construire(Genre genre, const QString
     if (auto* etiquette = boite->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
       etiquette->setTextFormat(Qt::PlainText);
   }
-  if (!complements.details.isEmpty()) boite->setDetailedText(complements.details);
+  if (!complements.details.isEmpty()) {
+    // Le bouton « Montrer les détails... » est celui de QMessageBox ; la zone de texte qu'il
+    // découvre cède la place au tableau, dans le même cadre.
+    boite->setDetailedText(complements.details);
+    auto* texte = boite->findChild<QTextEdit*>();
+    QWidget* cadre = texte != nullptr ? texte->parentWidget() : nullptr;
+    if (cadre != nullptr && cadre->layout() != nullptr &&
+        (!complements.valeurs.isEmpty() || !complements.resume.isEmpty())) {
+      texte->hide();
+      cadre->layout()->addWidget(new DetailsRapport(complements, cadre));
+    }
+  }
   return boite;
 }
 
 void BoiteMessage::Montrer(Genre genre, const QString& texte, QWidget* parent, const Complements& complements) {
   if (intercepteur()) {
-    intercepteur()(Affichage{genre, QStringLiteral("Morvelle"), texte, complements.informatif, complements.details});
+    intercepteur()(Affichage{genre, QStringLiteral("Morvelle"), texte, complements.informatif, complements.details,
+                             complements.valeurs});
     return;
   }
   Construire(genre, texte, parent, complements)->exec();

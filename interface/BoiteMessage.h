@@ -2,7 +2,9 @@
 // restent jamais bloqués sur une boîte.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -17,10 +19,23 @@ class BoiteMessage {
     rapport,  // compte rendu de fin de mise à jour : sans icône
     erreur,   // échec d'un fichier : icône d'erreur
   };
+  // Une valeur restée telle quelle, une ligne du tableau des détails.
+  struct ValeurDetaillee {
+    long ligne = 0;
+    QString champ;
+    QString valeur;
+    QString raison;
+  };
   // Ce qui s'ajoute au texte, vide quand il n'y a rien.
   struct Complements {
-    QString informatif;  // sous le texte (le fichier en cause)
-    QString details;     // derrière « Afficher les détails… » (les valeurs non converties)
+    QString informatif;  // sous le texte (le fichier en cause, une seconde phrase)
+    // Derrière « Montrer les détails... » : le détail par champ, le tableau des valeurs
+    // (Ligne, Champ, Valeur, Raison), puis la ligne « … et K autres » quand il y en a plus.
+    QStringList resume;
+    QList<ValeurDetaillee> valeurs;
+    QString suite;
+    // Les mêmes détails en texte, une ligne chacun, comme l'outil en ligne de commande les écrit.
+    QString details;
   };
   struct Affichage {
     Genre genre;
@@ -28,6 +43,7 @@ class BoiteMessage {
     QString texte;
     QString informatif;
     QString details;
+    QList<ValeurDetaillee> valeurs;
   };
   using Intercepteur = std::function<void(const Affichage&)>;
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "moteur/dates/Calendrier.h"
+
 namespace morvelle {
 
 QString DecoderOctets(std::string_view octets) {
@@ -15,6 +17,15 @@ QString DecoderOctets(std::string_view octets) {
 
 std::filesystem::path CheminFichier(const QString& nom) {
   return std::filesystem::path(QFile::encodeName(nom).toStdString());
+}
+
+QDate VersQDate(const std::chrono::year_month_day& jour) {
+  return QDate(static_cast<int>(jour.year()), static_cast<int>(static_cast<unsigned>(jour.month())),
+               static_cast<int>(static_cast<unsigned>(jour.day())));
+}
+
+Jours VersJours(const QDate& date) {
+  return EncoderDate(date.year(), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
 }
 
 }  // namespace morvelle

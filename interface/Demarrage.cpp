@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 // Les ressources d'une bibliothèque statique ne s'inscrivent pas seules : hors de tout espace de
@@ -19,7 +20,20 @@ QIcon IconeProgramme() {
   return icone;
 }
 
+void EcarterReglages() {
+  // Le dialogue de fichiers de Qt retient son historique et son dernier dossier dans les
+  // réglages de QSettings (QtProject.conf), qu'il relit à l'ouverture suivante : rien ne doit
+  // passer d'une exécution à l'autre. Leurs dossiers sont placés sous le fichier du programme
+  // lui-même : un fichier ordinaire ne contient pas de dossier, aucun ne s'y crée, même pour
+  // root, et aucun réglage ne s'y lit ni ne s'y écrit.
+  const QString nulle = QCoreApplication::applicationFilePath() + QStringLiteral("/aucun-reglage");
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    for (QSettings::Scope portee : {QSettings::UserScope, QSettings::SystemScope})
+      QSettings::setPath(format, portee, nulle);
+}
+
 void PreparerApplication() {
+  EcarterReglages();
   QApplication::setApplicationName(QStringLiteral("Morvelle"));
   QApplication::setApplicationVersion(QStringLiteral(MORVELLE_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("morvelle"));

@@ -10,6 +10,10 @@ namespace morvelle {
 // Le nom d'affichage reste vide : Qt l'ajouterait au titre de chaque dialogue.
 void PreparerApplication();
 
+// Aucun réglage lu ni écrit par Qt (historique des dialogues de fichiers) : chaque exécution
+// part du même état. Appelé par PreparerApplication.
+void EcarterReglages();
+
 // L'icône du programme, à toutes les tailles livrées.
 QIcon IconeProgramme();
 

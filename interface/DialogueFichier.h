@@ -18,6 +18,8 @@ class DialogueFichier {
   virtual QString nomFichier() const = 0;
   // Un script déposé sur la fenêtre compte comme un nom accepté.
   virtual void FixerNomFichier(const QString& nom) = 0;
+  // Dossier où le dialogue s'ouvre tant qu'aucun nom n'a été accepté.
+  virtual void FixerDossier(const QString& dossier) = 0;
   // Libellé du filtre choisi à la dernière acceptation (le premier avant).
   virtual QString filtre() const = 0;
 };

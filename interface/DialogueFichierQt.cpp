@@ -60,7 +60,10 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
     QObject::connect(qt, &QFileDialog::filterSelected, qt,
                      [this, qt](const QString& filtre) { qt->setDefaultSuffix(SuffixePour(filtre)); });
   }
-  if (!nom_.isEmpty()) dialogue->selectFile(nom_);
+  if (!nom_.isEmpty())
+    dialogue->selectFile(nom_);
+  else if (!dossier_.isEmpty())
+    dialogue->setDirectory(dossier_);
 
   if (auto* zoneNom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) zoneNom->setFocus();
   return dialogue;

@@ -31,6 +31,7 @@ class DialogueFichierQt : public DialogueFichier {
   QString nomFichier() const override { return nom_; }
   // Un nom relatif se lit depuis le dossier courant.
   void FixerNomFichier(const QString& nom) override;
+  void FixerDossier(const QString& dossier) override { dossier_ = dossier; }
   QString filtre() const override { return filtre_; }
 
   // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.
@@ -48,6 +49,7 @@ class DialogueFichierQt : public DialogueFichier {
   QString suffixeDefaut_;
   QString titre_;
   QString nom_;
+  QString dossier_;
   QString filtre_;
 };
 

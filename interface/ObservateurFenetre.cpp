@@ -22,6 +22,18 @@ ObservateurFenetre::ObservateurFenetre(QWidget& fenetre, SuiviProgression& suivi
 
 ObservateurFenetre::~ObservateurFenetre() { Rendre(); }
 
+void ObservateurFenetre::Reprendre() {
+  if (!rendue_) return;
+  rendue_ = false;
+  occupee_ = false;
+  grises_.clear();
+  qApp->installEventFilter(this);
+  suivi_.Commencer();
+  depuisService_.start();
+}
+
+void ObservateurFenetre::Commencer() { suivi_.Commencer(); }
+
 void ObservateurFenetre::Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {
   suivi_.Noter(numLigne, octetsLus, octetsTotal);
   if (depuisService_.elapsed() < msEntreServices) return;

@@ -33,6 +33,7 @@ class ObservateurFenetre : public QObject, public Observateur {
   ObservateurFenetre(const ObservateurFenetre&) = delete;
   ObservateurFenetre& operator=(const ObservateurFenetre&) = delete;
 
+  void Commencer() override;
   void Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) override;
   bool Interrompre() override { return arretDemande_; }
 
@@ -43,6 +44,10 @@ class ObservateurFenetre : public QObject, public Observateur {
   // Fin de la passe, réussie ou non : le dernier avancement montré, les saisies arrivées
   // jusque-là écartées elles aussi, puis la fenêtre rendue telle qu'elle était.
   void Terminer();
+  // Entre deux passes d'une même lecture, le temps d'un dialogue : la fenêtre rendue comme par
+  // Terminer, puis reprise comme à la construction.
+  void Suspendre() { Terminer(); }
+  void Reprendre();
 
   // Au plus ce délai entre deux services de la boucle d'événements : c'est aussi le délai d'un
   // arrêt, à un bloc près.

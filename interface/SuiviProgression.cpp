@@ -31,7 +31,7 @@ void SuiviProgression::Commencer() {
   ligneEnAttente_ = false;
   octetsLus_ = 0;
   octetsTotal_ = 0;
-  dernierAffichage_ = horloge_();
+  debut_ = dernierAffichage_ = horloge_();
 }
 
 void SuiviProgression::Noter(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {
@@ -48,7 +48,8 @@ void SuiviProgression::Noter(long numLigne, std::uint64_t octetsLus, std::uint64
 
 void SuiviProgression::Afficher() {
   if (ligneEnAttente_) {
-    barreEtat_->showMessage(QString::fromStdString(messages::TexteTraitementLigne(numLigne_)));
+    barreEtat_->showMessage(QString::fromStdString(messages::TexteAvancement(
+        numLigne_, octetsLus_, octetsTotal_, std::chrono::milliseconds(horloge_() - debut_))));
     ligneEnAttente_ = false;
   }
   if (octetsTotal_ > 0) {
@@ -60,7 +61,8 @@ void SuiviProgression::Afficher() {
 
 void SuiviProgression::Terminer() {
   if (ligneEnAttente_) {
-    barreEtat_->showMessage(QString::fromStdString(messages::TexteTraitementLigne(numLigne_)));
+    barreEtat_->showMessage(QString::fromStdString(messages::TexteAvancement(
+        numLigne_, octetsLus_, octetsTotal_, std::chrono::milliseconds(horloge_() - debut_))));
     ligneEnAttente_ = false;
   }
   barre_->hide();

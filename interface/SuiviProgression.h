@@ -1,5 +1,6 @@
-// Avancement d'une passe du moteur dans la ligne d'état : le moteur le signale à chaque bloc lu,
-// la ligne d'état et la barre ne changent qu'une vingtaine de fois par seconde.
+// Avancement d'une passe du moteur dans la ligne d'état (« Traitement ligne N — 43 % — reste
+// 12 s ») : le moteur le signale à chaque bloc lu, la ligne d'état et la barre ne changent qu'une
+// vingtaine de fois par seconde.
 #pragma once
 
 #include <QtGlobal>
@@ -37,6 +38,7 @@ class SuiviProgression {
   QStatusBar* barreEtat_;
   QProgressBar* barre_;
   Horloge horloge_;
+  qint64 debut_ = 0;
   qint64 dernierAffichage_ = 0;
   long numLigne_ = 0;
   bool ligneEnAttente_ = false;

@@ -1,5 +1,6 @@
 #include "interface/UPrinc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,14 +32,17 @@
 
 #include "interface/BoiteMessage.h"
 #include "interface/ConversionTexte.h"
+#include "interface/DelegueIntervalle.h"
 #include "interface/Demarrage.h"
 #include "interface/DialogueFichierQt.h"
+#include "interface/DialogueJusqua.h"
 #include "interface/ObservateurFenetre.h"
 #include "interface/StyleCases.h"
 #include "interface/TexteIntervalle.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/texte/Messages.h"
+#include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
@@ -74,6 +78,13 @@ Controle* Placer(Controle* controle, const char* nom, int gauche, int haut, int 
   return controle;
 }
 
+// Les entrées de la liste des champs : les octets du script, en UTF-8 ou en Latin-1.
+std::vector<QString> Entrees(const ResultatAnalyse& analyse) {
+  std::vector<QString> entrees;
+  for (const std::string& entree : analyse.champs()) entrees.push_back(DecoderOctets(entree));
+  return entrees;
+}
+
 // Les deux listes gardent la même hauteur d'entrée pour que la ligne k de l'une reste en face de
 // la ligne k de l'autre. Sans largeur propre, l'entrée prend celle de la liste et un texte trop
 // long s'y abrège au lieu de faire défiler la liste de côté.
@@ -83,26 +94,25 @@ QListWidgetItem* EntreeListe(const QString& texte) {
   return entree;
 }
 
-// Scripts bruts et compressés, par genre ; les mêmes dans les deux dialogues, après le genre
-// que chacun propose d'abord.
-QList<DialogueFichierQt::Filtre> FiltresScripts() {
-  return {{Texte("Script SQL (*.sql)"), QStringLiteral("*.sql")},
-          {Texte("Fichier texte (*.txt)"), QStringLiteral("*.txt")},
-          {Texte("Script SQL compressé par gzip (*.sql.gz)"), QStringLiteral("*.sql.gz")},
-          {Texte("Script SQL compressé par zstd (*.sql.zst)"), QStringLiteral("*.sql.zst")},
-          {Texte("Tous les fichiers (*)"), QStringLiteral("*")}};
-}
-
+// Les types des deux dialogues tels quels, puis, dans le même style, les scripts compressés
+// qu'ils lisent et écrivent aussi. « Tous les fichiers » montre tous les fichiers, même sans
+// extension : le motif de Qt est « * ».
 std::unique_ptr<DialogueFichier> DialogueOuverture(QWidget* parent) {
-  QList<DialogueFichierQt::Filtre> filtres{
-      {Texte("Fichier script (*.sql, *.txt, *.sql.gz, *.sql.zst)"), QStringLiteral("*.sql *.txt *.sql.gz *.sql.zst")}};
-  filtres += FiltresScripts();
+  const QList<DialogueFichierQt::Filtre> filtres{
+      {Texte("Fichier script (*.txt, *.sql)"), QStringLiteral("*.txt *.sql")},
+      {Texte("Tous les fichiers"), QStringLiteral("*")},
+      {Texte("Fichier script compressé par gzip (*.txt.gz, *.sql.gz)"), QStringLiteral("*.txt.gz *.sql.gz")},
+      {Texte("Fichier script compressé par zstd (*.txt.zst, *.sql.zst)"), QStringLiteral("*.txt.zst *.sql.zst")}};
   return std::make_unique<DialogueFichierQt>(parent, DialogueFichierQt::Mode::ouverture, filtres);
 }
 
 std::unique_ptr<DialogueFichier> DialogueEnregistrement(QWidget* parent) {
-  QList<DialogueFichierQt::Filtre> filtres = FiltresScripts();
-  filtres.move(1, 0);  // le texte d'abord, comme l'extension ajoutée à un nom qui n'en a pas
+  const QList<DialogueFichierQt::Filtre> filtres{
+      {Texte("Fichier texte (*.txt)"), QStringLiteral("*.txt")},
+      {Texte("Script sql (*.sql)"), QStringLiteral("*.sql")},
+      {Texte("Tous les fichiers"), QStringLiteral("*")},
+      {Texte("Script sql compressé par gzip (*.sql.gz)"), QStringLiteral("*.sql.gz")},
+      {Texte("Script sql compressé par zstd (*.sql.zst)"), QStringLiteral("*.sql.zst")}};
   return std::make_unique<DialogueFichierQt>(parent, DialogueFichierQt::Mode::enregistrement, filtres,
                                              QStringLiteral("txt"));
 }
@@ -177,6 +187,7 @@ void TFPrinc::CreerControles() {
   lesDt->setSelectionMode(QAbstractItemView::NoSelection);
   lesDt->setFocusPolicy(Qt::NoFocus);
   lesDt->setAutoScroll(false);
+  lesDt->setItemDelegate(new DelegueIntervalle(lesDt));
 
   const QFont signe(policeControles, 12);
   rdPlus = Placer(new QRadioButton(QStringLiteral("+"), gbDecale), "rdPlus", 24, 48, 25, 17);
@@ -188,6 +199,12 @@ void TFPrinc::CreerControles() {
   rdJour = Placer(new QRadioButton(Texte("jour(s)"), pnUnite), "rdJour", 8, 8, 65, 17);
   rdMois = Placer(new QRadioButton(Texte("mois"), pnUnite), "rdMois", 8, 24, 65, 17);
   rdAn = Placer(new QRadioButton(Texte("année(s)"), pnUnite), "rdAn", 8, 40, 73, 17);
+  // Dans la place libre du groupe, sous le nombre et l'unité qu'il remplit.
+  btJusqua = Placer(new QPushButton(Texte("Jusqu'à aujourd'hui…"), gbDecale), "btJusqua", 56, 90, 121, 20);
+  btJusqua->setEnabled(false);  // tant qu'aucun champ choisi n'a de date relevée
+  btJusqua->setToolTip(
+      Texte("Décaler en jours pour que la plus récente date des champs choisis devienne une date "
+            "donnée, aujourd'hui par défaut"));
   for (QAbstractButton* texteAGauche : {static_cast<QAbstractButton*>(rdPlus), static_cast<QAbstractButton*>(rdMoins),
                                         static_cast<QAbstractButton*>(chkConserve)})
     texteAGauche->setLayoutDirection(Qt::RightToLeft);
@@ -222,6 +239,8 @@ void TFPrinc::CreerControles() {
   stbEtat->setObjectName(QStringLiteral("stbEtat"));
   stbEtat->setSizeGripEnabled(true);
   stbEtat->setFixedHeight(hauteurEtat);
+  // La police d'une ligne d'état du système, et non celle, étroite, des contrôles.
+  stbEtat->setFont(QApplication::font("QStatusBar"));
   setStatusBar(stbEtat);
   barreLecture_ = new QProgressBar;
   barreLecture_->setObjectName(QStringLiteral("barreLecture"));
@@ -242,9 +261,9 @@ void TFPrinc::FixerOrdreTabulation() {
   // Ordre des enfants de chaque parent mis bout à bout : la fenêtre, puis pnChamps et gbDecale
   // (et pnUnite dedans) à leur rang, gbFormat (et Panel1) au sien ; la case des TIMESTAMP suit
   // le bouton dont elle règle la lecture.
-  ordreTabulation_ = {btSelectCrea, chkHorodatage, lesCh,  lesDt,     rdPlus,      rdMoins,
-                      edNombre,     rdJour,        rdMois, rdAn,      chkConserve, btMajDate,
-                      chkMillesime, rdAmj,         rdJma,  btQuitter, btFicSortie};
+  ordreTabulation_ = {btSelectCrea, chkHorodatage, lesCh,  lesDt, rdPlus,    rdMoins,
+                      edNombre,     rdJour,        rdMois, rdAn,  btJusqua,  chkConserve,
+                      btMajDate,    chkMillesime,  rdAmj,  rdJma, btQuitter, btFicSortie};
   for (std::size_t i = 1; i < ordreTabulation_.size(); ++i) setTabOrder(ordreTabulation_[i - 1], ordreTabulation_[i]);
 }
 
@@ -274,6 +293,13 @@ void TFPrinc::RelierEvenements() {
   connect(btSelectCrea, &QPushButton::clicked, this, &TFPrinc::btSelectCreaClick);
   connect(btFicSortie, &QPushButton::clicked, this, &TFPrinc::btFicSortieClick);
   connect(btMajDate, &QPushButton::clicked, this, &TFPrinc::btMajDateClick);
+  connect(btJusqua, &QPushButton::clicked, this, &TFPrinc::btJusquaClick);
+  // Seul un clic de l'utilisateur relit le script ; une case remise par un abandon ne relit rien.
+  connect(chkHorodatage, &QCheckBox::clicked, this, &TFPrinc::chkHorodatageClick);
+  // L'aperçu des intervalles suit les réglages du décalage.
+  for (QAbstractButton* reglage : std::initializer_list<QAbstractButton*>{rdMoins, rdJour, rdMois, rdAn, chkConserve})
+    connect(reglage, &QAbstractButton::toggled, this, &TFPrinc::MontrerIntervalles);
+  connect(edNombre, &QLineEdit::textChanged, this, &TFPrinc::MontrerIntervalles);
 
   // lesCh mène : tout ce qui la fait défiler (molette, clavier, barre, choix) fait défiler lesDt.
   // lesDt ne la mène que par ce que l'utilisateur y fait (molette, barre) : ses changements de
@@ -289,7 +315,7 @@ void TFPrinc::RelierEvenements() {
 // --- Exécution des gestionnaires ------------------------------------------------------------
 
 template <typename Etapes>
-void TFPrinc::Executer(Etapes&& etapes) {
+void TFPrinc::Executer(Etapes&& etapes, bool garderEtat) {
   if (enTraitement_) return;
   enTraitement_ = true;
   const Instantane avant = Photographier();
@@ -308,7 +334,9 @@ void TFPrinc::Executer(Etapes&& etapes) {
   }
   enTraitement_ = false;
   const QString fichier = std::exchange(fichierEnCours_, QString());
+  const QString etatAtteint = stbEtat->currentMessage();
   if (interrompu || !erreur.isEmpty()) Restaurer(avant);
+  if (!erreur.isEmpty() && garderEtat) FixerEtat(etatAtteint);
   if (interrompu) FixerEtat(Texte(messages::traitementInterrompu));
   if (!erreur.isEmpty()) MontrerErreur(erreur, fichier);
   if (fermetureDemandee_) {
@@ -350,18 +378,45 @@ void TFPrinc::lesChClick() {
   btFicSortie->show();
   btMajDate->hide();
   gbDecale->hide();
+  MontrerIntervalles();
 }
 
 void TFPrinc::btSelectCreaClick() {
   Executer([this](const Instantane& avant) {
     FixerEtat(Texte(texteSelectionCrea));
     opd->FixerTitre(Texte(titreScriptCreation));
-    // Abandonné, le dialogue laisse tout comme c'était : rien n'est relu.
-    if (!opd->Executer()) {
+    // Abandonné, l'un ou l'autre dialogue laisse tout comme c'était : rien n'est relu.
+    if (!opd->Executer() || !LireScript(opd->nomFichier())) Restaurer(avant);
+  });
+}
+
+void TFPrinc::chkHorodatageClick() {
+  // Rien de lu : la case compte à la prochaine lecture.
+  if (scriptCharge_.isEmpty()) return;
+  // La case reprend son état d'avant le clic le temps de la photographie : un échec ou un arrêt
+  // de la relecture la ramène là, avec le reste.
+  const bool coche = chkHorodatage->isChecked();
+  chkHorodatage->setChecked(!coche);
+  Executer([this, coche](const Instantane& avant) {
+    chkHorodatage->setChecked(coche);
+    const QStringList choisis = NomsChoisis();
+    // Des copies : la lecture commence par oublier le script lu. Le script d'insertions déjà
+    // choisi n'est pas redemandé.
+    const QString creation = scriptCharge_;
+    const QString inserts = scriptInserts_ != scriptCharge_ ? scriptInserts_ : QString();
+    if (!LireScript(creation, inserts)) {
       Restaurer(avant);
       return;
     }
-    LireScript(opd->nomFichier());
+    ChoisirNoms(choisis);
+    const QStringList restent = NomsChoisis();
+    if (restent.isEmpty()) return;
+    btFicSortie->show();
+    // Les mêmes champs choisis : la sortie nommée vaut encore.
+    if (restent == choisis) {
+      btMajDate->setVisible(avant.btMajDate);
+      gbDecale->setVisible(avant.gbDecale);
+    }
   });
 }
 
@@ -369,6 +424,8 @@ void TFPrinc::btFicSortieClick() {
   Executer([this](const Instantane&) {
     AfficherSaisieSortie();
     svd->FixerTitre(Texte(texteSaisieSortie));
+    // Sans nom encore, la sortie se propose à côté du script qu'elle recopie.
+    if (svd->nomFichier().isEmpty()) svd->FixerDossier(QFileInfo(scriptInserts_).absolutePath());
     svd->Executer();
     if (svd->nomFichier().isEmpty()) return;
     AfficherFichierSortie();
@@ -380,19 +437,32 @@ void TFPrinc::edNombreKeyPress(QChar& car) {
 }
 
 void TFPrinc::btMajDateClick() {
-  Executer([this](const Instantane&) {
-    const ReglagesDates dates = LireReglagesDates();
-    const Selection selection = LireSelection();
-    const std::filesystem::path inserts = CheminFichier(scriptInserts_);
-    const std::filesystem::path sortie = CheminFichier(svd->nomFichier());
-    const RapportPasse rapport = AppelerMoteur(QString(), [&](Observateur& observateur) {
-      return moteur_.MettreAJour(inserts, sortie, selection, dates, observateur);
-    });
-    if (rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
-    // Réécrit sur place, le script lu a maintenant les dates écrites : ses intervalles aussi.
-    MontrerIntervalles();
-    AfficherFinTraitement(rapport);
-  });
+  Executer(
+      [this](const Instantane&) {
+        const ReglagesDates dates = LireReglagesDates();
+        const Selection selection = LireSelection();
+        const std::filesystem::path sortie = CheminFichier(svd->nomFichier());
+        const ResultatMiseAJour maj = AppelerMoteur(QString(), [&](Observateur& observateur) {
+          return moteur_.MettreAJour(analyse_, sortie, selection, dates, observateur);
+        });
+        // Réécrit sur place, le script lu a maintenant les dates écrites : ses intervalles aussi.
+        analyse_ = maj.analyse;
+        if (maj.rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
+        MontrerIntervalles();
+        AfficherFinTraitement(maj.rapport);
+      },
+      true);
+}
+
+void TFPrinc::btJusquaClick() {
+  const std::optional<Jours> plusRecente = analyse_.catalogue.PlusRecente(LireSelection());
+  if (enTraitement_ || !plusRecente) return;
+  const std::optional<QDate> cible =
+      DialogueJusqua::Demander({QDate::currentDate(), VersQDate(VersJourCivil(*plusRecente))}, this);
+  if (!cible || !cible->isValid()) return;
+  ReglagesDates dates = LireReglagesDates();
+  dates.AllerJusqua(*plusRecente, VersJours(*cible));
+  MontrerDecalage(dates);
 }
 
 bool TFPrinc::eventFilter(QObject* objet, QEvent* evenement) {
@@ -456,60 +526,69 @@ bool TFPrinc::FiltrerDepotNombre(QDropEvent& depot) {
 // --- Déroulement ----------------------------------------------------------------------------
 
 void TFPrinc::MontrerErreur(const QString& message, const QString& fichier) {
-  BoiteMessage::Montrer(BoiteMessage::Genre::erreur, message, this,
-                        {fichier.isEmpty() ? QString() : QDir::toNativeSeparators(fichier), QString()});
+  BoiteMessage::Complements complements;
+  if (!fichier.isEmpty()) complements.informatif = QDir::toNativeSeparators(fichier);
+  BoiteMessage::Montrer(BoiteMessage::Genre::erreur, message, this, complements);
 }
 
-void TFPrinc::LireScript(const QString& creation) {
+bool TFPrinc::LireScript(const QString& creation, const QString& inserts) {
   AfficherSelectionCrea();
-  // Lus une fois pour les deux passes : les contrôles ne changent pas sous le dialogue.
+  // Lus une fois pour toutes les passes : les contrôles ne changent pas sous le dialogue.
   const ReglagesAnalyse analyse = LireReglagesAnalyse();
   const ReglagesDates dates = LireReglagesDates();
-  FixerEtat(Texte(messages::analyseCreate));
-  AppelerMoteur(creation, [&](Observateur& observateur) {
-    moteur_.AnalyserCreate(CheminFichier(creation), analyse, dates, observateur);
+  AfficherAnalyseCreate();
+  QString lus = inserts.isEmpty() ? creation : inserts;
+  bool abandon = false;
+  std::optional<std::filesystem::path> connus;
+  if (!inserts.isEmpty()) connus = CheminFichier(inserts);
+  ResultatAnalyse lu = AppelerMoteur(creation, [&](Observateur& observateur) {
+    // Le moteur décide de l'ordre des passes et de demander un script d'insertions ; la fenêtre
+    // montre les champs trouvés pendant qu'elle le demande.
+    const Moteur::DemandeInserts demander =
+        [&](const ResultatAnalyse& definitions) -> std::optional<std::filesystem::path> {
+      RemplirChamps(Entrees(definitions));
+      AfficherFinAnalyseScript();
+      passe_->Suspendre();
+      const std::optional<QString> choisi = ChoisirScriptInserts();
+      passe_->Reprendre();
+      if (!choisi) {
+        abandon = true;
+        return std::nullopt;
+      }
+      lus = *choisi;
+      fichierEnCours_ = lus;
+      return CheminFichier(lus);
+    };
+    return moteur_.LireScripts(CheminFichier(creation), connus, demander, analyse, dates, observateur);
   });
-  if (moteur_.champs().empty()) {
-    FixerEtat(Texte(messages::aucunChampDate));
-    return;
-  }
-  FixerEtat(Texte(messages::finAnalyseScript));
-  std::vector<QString> entrees;
-  for (const std::string& entree : moteur_.champs()) entrees.push_back(DecoderOctets(entree));
-  RemplirChamps(entrees);
-  AfficherFinAnalyseScript();
-
-  QString inserts = creation;
-  if (!moteur_.intervallesPrets()) {
-    AfficherSelectionInserts();
-    opd->FixerTitre(Texte(titreScriptInserts));
-    if (!opd->Executer()) {
-      AbandonnerOuverture();
-      return;
-    }
-    inserts = opd->nomFichier();
-    AppelerMoteur(inserts,
-                  [&](Observateur& observateur) { moteur_.ReleverDates(CheminFichier(inserts), dates, observateur); });
-  }
-  MontrerIntervalles();
+  if (abandon) return false;
+  analyse_ = std::move(lu);
   scriptCharge_ = creation;
-  scriptInserts_ = inserts;
+  scriptInserts_ = lus;
+  if (analyse_.catalogue.nbLignesCh() == 0) {
+    AfficherAucunChampDate();
+    return true;
+  }
+  AfficherFinAnalyseScript();
+  RemplirChamps(Entrees(analyse_));
+  MontrerIntervalles();
   AfficherFinAnalyseDates();
+  return true;
 }
 
-// Sans script d'insertions, l'ouverture n'a pas eu lieu : la fenêtre revient à son départ, le
-// moteur aussi.
-void TFPrinc::AbandonnerOuverture() {
-  moteur_ = Moteur();
-  AfficherSelectionCrea();
+std::optional<QString> TFPrinc::ChoisirScriptInserts() {
+  AfficherSelectionInserts();
+  opd->FixerTitre(Texte(titreScriptInserts));
+  if (!opd->Executer()) return std::nullopt;
+  return opd->nomFichier();
 }
 
 void TFPrinc::OuvrirScript(const QString& nom) {
   // Absolu dès maintenant : le dialogue le reprendra même si le dossier courant change.
   const QString chemin = QFileInfo(nom).absoluteFilePath();
-  Executer([this, &chemin](const Instantane&) {
+  Executer([this, &chemin](const Instantane& avant) {
     opd->FixerNomFichier(chemin);
-    LireScript(chemin);
+    if (!LireScript(chemin)) Restaurer(avant);
   });
 }
 
@@ -550,7 +629,8 @@ void TFPrinc::FixerEtat(const QString& texte) {
 }
 
 void TFPrinc::FixerTitre() {
-  setWindowTitle(scriptCharge_.isEmpty()
+  // Le titre nomme le script dont les champs sont montrés.
+  setWindowTitle(scriptCharge_.isEmpty() || analyse_.catalogue.nbLignesCh() == 0
                      ? Texte(nomProgramme)
                      : QFileInfo(scriptCharge_).fileName() + Texte(separateurTitre) + Texte(nomProgramme));
 }
@@ -561,19 +641,35 @@ void TFPrinc::AfficherSelectionCrea() {
   scriptInserts_.clear();
   FixerTitre();
   ViderChamps();
-  RemplirIntervalles({});
+  lesDt->clear();
   pnChamps->hide();
   btFicSortie->hide();
   btMajDate->hide();
   gbDecale->hide();
 }
 
-void TFPrinc::AfficherFinAnalyseScript() { pnChamps->show(); }
+void TFPrinc::AfficherAnalyseCreate() { FixerEtat(Texte(messages::analyseCreate)); }
+
+QString TFPrinc::NoteHorodatages() const {
+  const std::size_t nb = analyse_.catalogue.nbHorodatagesNonComptes();
+  if (chkHorodatage->isChecked() || nb == 0) return {};
+  return QLatin1Char(' ') + DecoderOctets(messages::TexteHorodatagesNonComptes(nb));
+}
+
+void TFPrinc::AfficherAucunChampDate() {
+  FixerEtat(Texte(messages::aucunChampDate) + NoteHorodatages());
+  FixerTitre();
+}
+
+void TFPrinc::AfficherFinAnalyseScript() {
+  FixerEtat(Texte(messages::finAnalyseScript));
+  pnChamps->show();
+}
 
 void TFPrinc::AfficherSelectionInserts() { FixerEtat(Texte(texteSelectionInserts)); }
 
 void TFPrinc::AfficherFinAnalyseDates() {
-  FixerEtat(Texte(messages::finAnalyseDates));
+  FixerEtat(Texte(messages::finAnalyseDates) + NoteHorodatages());
   FixerTitre();
 }
 
@@ -590,16 +686,28 @@ void TFPrinc::AfficherFichierSortie() {
 }
 
 void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
-  FixerEtat(Texte(messages::finTraitement));
-  if (!rapport.datesValides) {
-    // Chaque ligne a ses octets du script : un nom ou une valeur en Latin-1 reste lisible.
-    QStringList lignes;
-    for (const std::string& ligne : rapport.LignesNonConverties(moteur_.champs())) lignes << DecoderOctets(ligne);
-    BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::datesInvalides), this,
-                          {QString(), lignes.join(QLatin1Char('\n'))});
-  } else if (!rapport.formatPlausible) {
-    BoiteMessage::Montrer(BoiteMessage::Genre::rapport, Texte(messages::formatDouteux), this);
-  }
+  FixerEtat(DecoderOctets(messages::TexteFinTraitement(rapport.nbDecalees(), rapport.nbChampsDecales())));
+  const RapportPasse::Alerte alerte = rapport.alerte();
+  if (alerte == RapportPasse::Alerte::aucune) return;
+  // Les détails sont ceux que l'outil en ligne de commande écrit ; noms et valeurs gardent les
+  // octets du script : en Latin-1, ils restent lisibles.
+  const std::vector<std::string> champs = analyse_.champs();
+  BoiteMessage::Complements complements;
+  if (rapport.nbHorsCalendrier > 0)
+    complements.informatif = DecoderOctets(messages::TexteHorsCalendrier(rapport.nbHorsCalendrier));
+  QStringList details;
+  for (const std::string& ligne : rapport.LignesParChamp(champs)) complements.resume << DecoderOctets(ligne);
+  details << complements.resume;
+  for (const std::string& ligne : rapport.LignesNonConverties(champs)) details << DecoderOctets(ligne);
+  for (const ValeurNonConvertie& v : rapport.nonConverties)
+    complements.valeurs.append({v.ligne, DecoderOctets(TexteAffichable(v.Nom(champs))),
+                                DecoderOctets(TexteAffichable(v.texte)), Texte(TexteRaison(v.raison))});
+  if (rapport.nbNonConverties > rapport.nonConverties.size()) complements.suite = details.last();
+  complements.details = details.join(QLatin1Char('\n'));
+  BoiteMessage::Montrer(
+      BoiteMessage::Genre::rapport,
+      Texte(alerte == RapportPasse::Alerte::datesInvalides ? messages::datesInvalides : messages::formatDouteux), this,
+      complements);
 }
 
 // --- Listes et réglages ---------------------------------------------------------------------
@@ -619,20 +727,49 @@ void TFPrinc::RemplirChamps(const std::vector<QString>& entrees) {
   }
 }
 
-void TFPrinc::RemplirIntervalles(const QStringList& textes) {
-  lesDt->clear();
-  for (const QString& texte : textes) {
-    QListWidgetItem* ligne = EntreeListe(texte);
-    ligne->setFlags(Qt::ItemIsEnabled);
-    lesDt->addItem(ligne);
+void TFPrinc::MontrerIntervalles() {
+  const Selection selection = LireSelection();
+  const std::vector<Catalogue::Apercu> apercu = analyse_.catalogue.Apercevoir(selection, LireReglagesDates());
+  // Refaite seulement quand le nombre de lignes change : sinon chaque ligne prend son texte sur
+  // place, sans que la liste ne clignote ni ne défile à chaque chiffre tapé.
+  if (lesDt->count() != static_cast<int>(apercu.size())) {
+    lesDt->clear();
+    for (std::size_t k = 0; k < apercu.size(); ++k) {
+      QListWidgetItem* ligne = EntreeListe(QString());
+      ligne->setFlags(Qt::ItemIsEnabled);
+      lesDt->addItem(ligne);
+    }
   }
+  const QLocale locale;
+  for (std::size_t k = 0; k < apercu.size(); ++k) {
+    const Catalogue::Apercu& a = apercu[k];
+    QString texte = TexteIntervalle(a.avant, locale);
+    QVariant debutApres;
+    if (a.choisi && a.avant) {
+      debutApres = static_cast<int>(texte.size());
+      texte += TexteApres(a.apres, locale);
+    }
+    QListWidgetItem* ligne = lesDt->item(static_cast<int>(k));
+    if (ligne->text() != texte) ligne->setText(texte);
+    ligne->setData(DelegueIntervalle::roleDebutApres, debutApres);
+    ligne->setToolTip(debutApres.isValid() ? texte : QString());
+  }
+  btJusqua->setEnabled(analyse_.catalogue.PlusRecente(selection).has_value());
 }
 
-void TFPrinc::MontrerIntervalles() {
-  QStringList textes;
-  for (const std::optional<Intervalle>& intervalle : moteur_.intervalles())
-    textes << TexteIntervalle(intervalle, QLocale());
-  RemplirIntervalles(textes);
+QStringList TFPrinc::NomsChoisis() const {
+  QStringList noms;
+  for (QListWidgetItem* ligne : lesCh->selectedItems()) noms << ligne->text();
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+void TFPrinc::ChoisirNoms(const QStringList& noms) {
+  {
+    const QSignalBlocker silence(lesCh);
+    for (int k = 0; k < lesCh->count(); ++k) lesCh->item(k)->setSelected(noms.contains(lesCh->item(k)->text()));
+  }
+  MontrerIntervalles();
 }
 
 Selection TFPrinc::LireSelection() const {
@@ -659,6 +796,12 @@ ReglagesAnalyse TFPrinc::LireReglagesAnalyse() const {
   return reglages;
 }
 
+void TFPrinc::MontrerDecalage(const ReglagesDates& dates) {
+  (dates.negatif ? rdMoins : rdPlus)->setChecked(true);
+  (dates.unite == Unite::parMois ? rdMois : dates.unite == Unite::parAn ? rdAn : rdJour)->setChecked(true);
+  edNombre->setText(QString::number(dates.nombre));
+}
+
 // --- Instantanés ----------------------------------------------------------------------------
 
 TFPrinc::Instantane TFPrinc::Photographier() const {
@@ -667,20 +810,21 @@ TFPrinc::Instantane TFPrinc::Photographier() const {
     instantane.champs.push_back({lesCh->item(k)->text(), lesCh->item(k)->isSelected()});
   instantane.ligneCourante = lesCh->currentRow();
   instantane.defilement = lesCh->verticalScrollBar()->value();
-  for (int k = 0; k < lesDt->count(); ++k) instantane.intervalles << lesDt->item(k)->text();
   instantane.pnChamps = !pnChamps->isHidden();
   instantane.btFicSortie = !btFicSortie->isHidden();
   instantane.btMajDate = !btMajDate->isHidden();
   instantane.gbDecale = !gbDecale->isHidden();
   instantane.etat = stbEtat->currentMessage();
+  instantane.horodatages = chkHorodatage->isChecked();
   instantane.scriptCharge = scriptCharge_;
   instantane.scriptInserts = scriptInserts_;
-  instantane.moteur = moteur_;
+  instantane.analyse = analyse_;
   return instantane;
 }
 
 void TFPrinc::Restaurer(const Instantane& instantane) {
-  moteur_ = instantane.moteur;
+  analyse_ = instantane.analyse;
+  chkHorodatage->setChecked(instantane.horodatages);
   scriptCharge_ = instantane.scriptCharge;
   scriptInserts_ = instantane.scriptInserts;
   FixerTitre();
@@ -702,9 +846,7 @@ void TFPrinc::Restaurer(const Instantane& instantane) {
     if (lesCh->currentRow() != instantane.ligneCourante)
       lesCh->setCurrentRow(instantane.ligneCourante, QItemSelectionModel::NoUpdate);
   }
-  QStringList intervalles;
-  for (int k = 0; k < lesDt->count(); ++k) intervalles << lesDt->item(k)->text();
-  if (intervalles != instantane.intervalles) RemplirIntervalles(instantane.intervalles);
+  MontrerIntervalles();
   if (lesCh->verticalScrollBar()->value() != instantane.defilement) {
     // Les bornes de défilement d'une liste refaite ne sont posées qu'à sa mise en page.
     lesCh->doItemsLayout();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "interface/DialogueFichier.h"
@@ -65,13 +66,15 @@ class TFPrinc : public QMainWindow {
   void btFicSortieClick();
   void edNombreKeyPress(QChar& car);
   void btMajDateClick();
+  void btJusquaClick();
+  void chkHorodatageClick();
 
   // Filtre de la zone du nombre : vrai quand l'événement s'arrête là.
   bool FiltrerToucheNombre(const QKeyEvent& touche);
   bool FiltrerDepotNombre(QDropEvent& depot);
   bool ScriptDeposable(const QMimeData& donnees) const;
 
-  // Ce que la fenêtre montre d'elle-même et du moteur, pris avant chaque gestionnaire : un
+  // Ce que la fenêtre montre d'elle-même et le script lu, pris avant chaque gestionnaire : un
   // abandon, un échec ou un arrêt l'y ramènent.
   struct Instantane {
     struct Champ {
@@ -81,27 +84,31 @@ class TFPrinc : public QMainWindow {
     std::vector<Champ> champs;
     int ligneCourante = -1;
     int defilement = 0;
-    QStringList intervalles;
     bool pnChamps = false;
     bool btFicSortie = false;
     bool btMajDate = false;
     bool gbDecale = false;
     QString etat;
+    bool horodatages = false;
     QString scriptCharge;
     QString scriptInserts;
-    Moteur moteur;
+    ResultatAnalyse analyse;
   };
   Instantane Photographier() const;
   void Restaurer(const Instantane& instantane);
 
   // Déroulement.
-  void LireScript(const QString& creation);
-  void AbandonnerOuverture();
+  // Lit le script de création et, s'il le faut, celui des insertions : `inserts` donné, il n'est
+  // pas redemandé. Faux quand le choix du script d'insertions a été abandonné.
+  bool LireScript(const QString& creation, const QString& inserts = {});
+  // Le script d'insertions choisi ; rien sur un abandon.
+  std::optional<QString> ChoisirScriptInserts();
   // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements.
   // Un échec s'affiche dans la boîte d'erreur, un arrêt dans la ligne d'état ; l'un et l'autre
-  // ramènent la fenêtre où le gestionnaire l'a trouvée.
+  // ramènent la fenêtre où le gestionnaire l'a trouvée, sauf, après un échec, la ligne d'état
+  // quand `garderEtat` : elle garde le dernier texte atteint.
   template <typename Etapes>
-  void Executer(Etapes&& etapes);
+  void Executer(Etapes&& etapes, bool garderEtat = false);
   // Une passe du moteur sur `fichier` (nommé dans la boîte d'erreur quand il ne se lit pas ; vide
   // pour une mise à jour, qui touche deux fichiers).
   template <typename Appel>
@@ -110,6 +117,8 @@ class TFPrinc : public QMainWindow {
 
   // Opérations d'état.
   void AfficherSelectionCrea();
+  void AfficherAnalyseCreate();
+  void AfficherAucunChampDate();
   void AfficherFinAnalyseScript();
   void AfficherSelectionInserts();
   void AfficherFinAnalyseDates();
@@ -118,15 +127,22 @@ class TFPrinc : public QMainWindow {
   void AfficherFinTraitement(const RapportPasse& rapport);
   void FixerEtat(const QString& texte);
   void FixerTitre();
+  // « (K colonnes TIMESTAMP non comptées) » quand la case n'est pas cochée, sinon vide.
+  QString NoteHorodatages() const;
 
   // Listes et réglages, entre les contrôles et le moteur.
   void ViderChamps();
   void RemplirChamps(const std::vector<QString>& entrees);
-  void RemplirIntervalles(const QStringList& textes);
+  // Les intervalles relevés et, en face de chaque champ choisi, ce que la mise à jour en ferait
+  // avec les réglages du moment.
   void MontrerIntervalles();
+  QStringList NomsChoisis() const;
+  void ChoisirNoms(const QStringList& noms);
   Selection LireSelection() const;
   ReglagesDates LireReglagesDates() const;
   ReglagesAnalyse LireReglagesAnalyse() const;
+  // Sens, nombre et unité du décalage mis dans les contrôles.
+  void MontrerDecalage(const ReglagesDates& dates);
 
   // Contrôles.
   std::unique_ptr<DialogueFichier> opd;
@@ -157,6 +173,7 @@ class TFPrinc : public QMainWindow {
   QCheckBox* chkMillesime = nullptr;
   QFrame* Panel1 = nullptr;
   QCheckBox* chkHorodatage = nullptr;
+  QPushButton* btJusqua = nullptr;
 
   QScrollArea* zoneDefilement_ = nullptr;
   QWidget* zoneClient_ = nullptr;
@@ -164,8 +181,10 @@ class TFPrinc : public QMainWindow {
   std::unique_ptr<SuiviProgression> suivi_;
   std::vector<QWidget*> ordreTabulation_;
 
-  Moteur moteur_;
-  // Nom du script choisi par « Sélectionner un script », une fois ses dates lues ; vide avant.
+  const Moteur moteur_{};
+  // Le script lu tel que le moteur l'a rendu : champs, dates relevées ; la mise à jour le reprend.
+  ResultatAnalyse analyse_;
+  // Nom du script choisi par « Sélectionner un script », une fois lu ; vide avant.
   QString scriptCharge_;
   // Script dont les INSERT ont été relevés, celui que la mise à jour recopie.
   QString scriptInserts_;

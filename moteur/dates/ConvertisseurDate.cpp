@@ -249,10 +249,12 @@ LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view v
   // « 0044-03-15 BC » : une date avant notre ère n'est pas dans le calendrier des années 1 à 9999.
   const std::string_view suite = texte.substr(dernier.fin);
   const bool avecB = std::any_of(suite.begin(), suite.end(), [](char c) { return Majuscule(c) == 'B'; });
+  lecture.echec = LectureDate::Echec::dateInvalide;
   if (avecB && ChercherMot(suite, "BC") != std::string_view::npos) [[unlikely]]
     return lecture;
   if (!DateValide(an, mois, jour)) [[unlikely]]
     return lecture;
+  lecture.echec = LectureDate::Echec::pasUneDate;
   const Jours date = EncoderDate(static_cast<int>(an), static_cast<unsigned>(mois), static_cast<unsigned>(jour));
 
   if (nouveau == nullptr) {
@@ -270,8 +272,10 @@ LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view v
   }
 
   const std::optional<Jours> decalee = DateDecalee(reglages, date);
-  if (!decalee) [[unlikely]]
+  if (!decalee) [[unlikely]] {
+    lecture.echec = LectureDate::Echec::horsCalendrier;
     return lecture;
+  }
 
   const year_month_day p = VersJourCivil(*decalee);
   const std::int64_t nouvelAn = static_cast<int>(p.year());
@@ -411,8 +415,10 @@ template <bool ordreAmj>
   lecture.plausible = an - 1900 <= 200;
   // Jusqu'au 28, tout mois a le jour : la longueur du mois ne se calcule qu'au-delà.
   if (avantNotreEre || an == 0 || mois - 1 >= 12 || jour == 0 || (jour > 28 && jour > DernierJour(an, mois)))
-      [[unlikely]]
+      [[unlikely]] {
+    lecture.echec = LectureDate::Echec::dateInvalide;
     return true;
+  }
   const Jours jours = CompterJours(an, mois, jour);
   lecture.etat = LectureDate::Etat::valide;
   lecture.jours = jours;
@@ -422,6 +428,7 @@ template <bool ordreAmj>
   if (nombre == 0 && !anComplete) return true;
   if (!DecalerRapide(reglages, nombre, jours, an, mois, jour)) [[unlikely]] {
     lecture.etat = LectureDate::Etat::invalide;
+    lecture.echec = LectureDate::Echec::horsCalendrier;
     lecture.jours = 0;
     return true;
   }

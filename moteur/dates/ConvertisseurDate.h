@@ -11,7 +11,7 @@
 namespace morvelle {
 
 // La date décalée selon les réglages (unité, sens, jour de la semaine gardé) ; vide quand elle
-// sort du calendrier.
+// sort du calendrier. Les conversions et l'aperçu des intervalles décalent par cette seule règle.
 std::optional<Jours> DateDecalee(const ReglagesDates& reglages, Jours date);
 
 class ConvertisseurDate {

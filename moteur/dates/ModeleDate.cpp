@@ -289,6 +289,7 @@ LectureDate ModeleDate::Decaler(std::string_view texte, std::string& nouveau) co
   const std::optional<Jours> decalee = DateDecalee(reglages_, lecture.jours);
   if (!decalee || !Ecrire(texte, lue, *decalee, nouveau)) {
     lecture.etat = LectureDate::Etat::invalide;
+    if (!decalee) lecture.echec = LectureDate::Echec::horsCalendrier;
     lecture.jours = 0;
     return lecture;
   }

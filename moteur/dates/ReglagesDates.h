@@ -17,6 +17,17 @@ struct ReglagesDates {
   bool conserverJour = false;  // avancer jusqu'au jour de la semaine d'origine
 
   std::int64_t Decalage() const { return negatif ? -nombre : nombre; }
+
+  // Décalage en jours qui amène `plusRecente` à `cible` ; avec conserverJour, le nombre de
+  // semaines entières qui l'en approche le plus sans la dépasser, dans un sens comme dans
+  // l'autre : le jour de la semaine ne bouge pas.
+  void AllerJusqua(std::int64_t plusRecente, std::int64_t cible) {
+    std::int64_t ecart = cible - plusRecente;
+    if (conserverJour) ecart = ecart / 7 * 7;  // division tronquée vers zéro : jamais au-delà
+    unite = Unite::parJour;
+    negatif = ecart < 0;
+    nombre = negatif ? -ecart : ecart;
+  }
 };
 
 }  // namespace morvelle

@@ -1,6 +1,7 @@
 // Le moteur tel que la fenêtre, l'outil en ligne de commande et les tests le pilotent : les
-// réglages et la sélection entrent comme des valeurs, les champs, les intervalles et le compte
-// rendu en sortent comme des valeurs. Lève ErreurFichier et Interruption.
+// réglages, la sélection et le script déjà lu entrent comme des valeurs, les champs, les dates
+// relevées et le compte rendu en sortent comme des valeurs ; le moteur ne garde rien d'une
+// passe à l'autre. Lève ErreurFichier et Interruption ; une passe qui échoue ne rend rien.
 #pragma once
 
 #include <filesystem>
@@ -9,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "moteur/dates/Jours.h"
 #include "moteur/dates/ReglagesDates.h"
 #include "moteur/passes/Observateur.h"
-#include "moteur/sql/Catalogue.h"
-#include "moteur/sql/RapportPasse.h"
+#include "moteur/passes/ResultatAnalyse.h"
 #include "moteur/sql/Selection.h"
 
 namespace morvelle {
@@ -26,28 +25,35 @@ struct ReglagesAnalyse {
 
 class Moteur {
  public:
+  // Un fichier ordinaire (compressé ou non) se relit ; un tube ou l'entrée standard (« - ») non.
+  static bool Relisible(const std::filesystem::path& script);
+
   // Lit les définitions du script de création. Quand il contient lui-même des INSERT, leurs
-  // dates sont relevées dans la même lecture : intervallesPrets() est alors vrai.
-  // Avec `relever` faux, seules les définitions sont lues (la mise à jour suit).
-  void AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse, const ReglagesDates& dates,
-                      Observateur& observateur, bool relever = true);
-  bool insertTrouve() const { return insertTrouve_; }
-  bool intervallesPrets() const { return intervallesPrets_; }
-  // Entrées de la liste des champs, « Table.colonne », dans l'ordre du catalogue.
-  const std::vector<std::string>& champs() const { return champs_; }
+  // dates sont relevées dans la même lecture (datesRelevees). Avec `relever` faux, seules les
+  // définitions sont lues.
+  ResultatAnalyse AnalyserCreate(const std::filesystem::path& creation, const ReglagesAnalyse& analyse,
+                                 const ReglagesDates& dates, Observateur& observateur, bool relever = true) const;
 
-  // Relevé des dates d'un script d'insertions (autre que le script de création, ou le même
-  // quand le relevé n'a pas été fait en le lisant).
-  void ReleverDates(const std::filesystem::path& inserts, const ReglagesDates& dates, Observateur& observateur);
-  // Une entrée par champ ; vide quand aucune date n'a été relevée.
-  const std::vector<std::optional<Intervalle>>& intervalles() const { return intervalles_; }
-  // Compte rendu du dernier parcours (relevé ou mise à jour).
-  const RapportPasse& rapport() const { return rapport_; }
+  // Relevé des dates d'un script d'insertions pour les champs de `definitions`.
+  ResultatAnalyse ReleverDates(const ResultatAnalyse& definitions, const std::filesystem::path& inserts,
+                               const ReglagesDates& dates, Observateur& observateur) const;
 
-  // Mise à jour : écrit `sortie`, copie de `inserts` où seules les dates des champs choisis ont
-  // changé. Les intervalles ne bougent pas.
-  RapportPasse MettreAJour(const std::filesystem::path& inserts, const std::filesystem::path& sortie,
-                           const Selection& selection, const ReglagesDates& dates, Observateur& observateur);
+  // Script d'insertions demandé quand le script de création n'a pas d'INSERT ; vide : aucun.
+  using DemandeInserts = std::function<std::optional<std::filesystem::path>(const ResultatAnalyse& definitions)>;
+  // La lecture d'un script telle que les deux faces la font, passes dans l'ordre : avec
+  // `inserts`, les définitions de `creation` puis les dates de `inserts` ; sans, les définitions
+  // et les dates de `creation`, puis, s'il n'a pas d'INSERT, celles du script que `demander`
+  // donne. Sans champ date, rien d'autre n'est lu ni demandé. Avec `relever` faux, seules les
+  // définitions sont lues, et le script d'insertions retenu pour la mise à jour qui suit.
+  ResultatAnalyse LireScripts(const std::filesystem::path& creation,
+                              const std::optional<std::filesystem::path>& inserts, const DemandeInserts& demander,
+                              const ReglagesAnalyse& analyse, const ReglagesDates& dates, Observateur& observateur,
+                              bool relever = true) const;
+
+  // Mise à jour : écrit `sortie`, copie du script d'insertions de `script` où seules les dates
+  // des champs choisis ont changé.
+  ResultatMiseAJour MettreAJour(const ResultatAnalyse& script, const std::filesystem::path& sortie,
+                                const Selection& selection, const ReglagesDates& dates, Observateur& observateur) const;
 
   // Définitions et mise à jour d'un seul script en une lecture : les tables entrent au catalogue
   // à mesure que leurs définitions viennent (chaque définition avant ses INSERT, comme tout
@@ -55,25 +61,14 @@ class Moteur {
   // plus loin. Sert aux tubes et à l'entrée standard, qui ne se lisent qu'une fois.
   // `verifier` voit la liste des champs avant que la sortie ne remplace la cible, et peut
   // encore lever pour l'abandonner. Sans colonne date, rien n'est écrit.
-  RapportPasse MettreAJourEnUneLecture(const std::filesystem::path& script, const std::filesystem::path& sortie,
-                                       const ReglagesAnalyse& analyse, const Selection& selection,
-                                       const ReglagesDates& dates, Observateur& observateur,
-                                       const std::function<void(const std::vector<std::string>&)>& verifier = {});
-
-  const Catalogue& catalogue() const { return catalogue_; }
+  ResultatMiseAJour MettreAJourEnUneLecture(
+      const std::filesystem::path& script, const std::filesystem::path& sortie, const ReglagesAnalyse& analyse,
+      const Selection& selection, const ReglagesDates& dates, Observateur& observateur,
+      const std::function<void(const std::vector<std::string>&)>& verifier = {}) const;
 
  private:
-  void Adopter(Catalogue&& catalogue);
-  RapportPasse MettreAJourVers(const std::filesystem::path& inserts, SortieScript& fSortie, const Selection& selection,
-                               const ReglagesDates& dates, Observateur& observateur);
-
-  Catalogue catalogue_;
-  std::filesystem::path creation_;  // script des définitions de la dernière analyse
-  std::vector<std::string> champs_;
-  std::vector<std::optional<Intervalle>> intervalles_;
-  RapportPasse rapport_;
-  bool insertTrouve_ = false;
-  bool intervallesPrets_ = false;
+  ResultatMiseAJour MettreAJourVers(const ResultatAnalyse& script, SortieScript& fSortie, const Selection& selection,
+                                    const ReglagesDates& dates, Observateur& observateur) const;
 };
 
 }  // namespace morvelle

@@ -9,6 +9,8 @@ namespace morvelle {
 class Observateur {
  public:
   virtual ~Observateur() = default;
+  // Appelé au début de chaque parcours : une lecture peut en faire plusieurs à la suite.
+  virtual void Commencer() {}
   // Appelé à chaque bloc lu (quelques centaines de kilo-octets) et à la fin : numéro de la
   // ligne en cours, octets du fichier lus et taille du fichier (0 quand elle n'est pas connue).
   virtual void Avancer(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal) {

@@ -23,6 +23,7 @@ constexpr std::uint64_t valeurRetenueMax = std::uint64_t{16} << 20;
 ResultatParcours Parcourir(SourceScript& source, SortieScript* sortie, Catalogue& catalogue,
                            const ParametresLecture& parametres, const ReglagesDates& dates, RapportPasse& rapport,
                            Observateur& observateur, std::size_t tailleBloc) {
+  observateur.Commencer();
   source.Ouvrir();
   TamponLecture entree(source, tailleBloc > 0 ? tailleBloc : TamponLecture::tailleBlocDefaut);
   // L'écriture de fond survit au tampon qui la remplit : il l'attend en se terminant.

@@ -1,5 +1,6 @@
 #include "moteur/sql/Catalogue.h"
 
+#include "moteur/sql/Selection.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
@@ -82,6 +83,52 @@ std::vector<std::string> Catalogue::EntreesChamps() const {
   for (const TableDate& table : tables)
     for (const ChampDate& champ : table.champs) entrees.push_back(Entree(table, champ));
   return entrees;
+}
+
+void Catalogue::Choisir(const Selection& selection) {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.champChoisi = selection.Contient(champ.entree, Entree(table, champ));
+}
+
+void Catalogue::OublierDates() {
+  for (TableDate& table : tables)
+    for (ChampDate& champ : table.champs) champ.releve = ExtremesSemaine{};
+}
+
+std::vector<std::optional<Intervalle>> Catalogue::Intervalles() const {
+  std::vector<std::optional<Intervalle>> intervalles;
+  intervalles.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) intervalles.push_back(champ.releve.intervalle());
+  return intervalles;
+}
+
+std::vector<Catalogue::Apercu> Catalogue::Apercevoir(const Selection& selection, const ReglagesDates& dates) const {
+  std::vector<Apercu> apercu;
+  apercu.reserve(nbChamps_);
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      Apercu a;
+      a.avant = champ.releve.intervalle();
+      a.choisi = selection.Contient(champ.entree, Entree(table, champ));
+      if (a.choisi)
+        a.apres = champ.releve.Decaler(dates);
+      else
+        a.apres.intervalle = a.avant;
+      apercu.push_back(std::move(a));
+    }
+  return apercu;
+}
+
+std::optional<Jours> Catalogue::PlusRecente(const Selection& selection) const {
+  std::optional<Jours> plus;
+  for (const TableDate& table : tables)
+    for (const ChampDate& champ : table.champs) {
+      if (!selection.Contient(champ.entree, Entree(table, champ))) continue;
+      const std::optional<Jours> d = champ.releve.plusRecente();
+      if (d && (!plus || *d > *plus)) plus = d;
+    }
+  return plus;
 }
 
 }  // namespace morvelle

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "moteur/dates/ExtremesSemaine.h"
 #include "moteur/dates/Jours.h"
+#include "moteur/dates/ReglagesDates.h"
 
 namespace morvelle {
+
+struct Selection;
 
 struct ChampDate {
   std::string nomChamp;    // tel qu'écrit dans le script, rien de rogné
@@ -18,21 +23,10 @@ struct ChampDate {
   int rangChamp = 0;       // rang de l'élément dans la définition, à partir de 1
   std::size_t entree = 0;  // rang de l'entrée dans la liste des champs
   bool champChoisi = false;
-  // Intervalle relevé ; vide tant qu'aucune date n'a été vue.
-  bool dateRelevee = false;
-  Jours dateMin = 0;
-  Jours dateMax = 0;
+  // Dates relevées ; vide tant qu'aucune date n'a été vue.
+  ExtremesSemaine releve;
 
-  void Relever(Jours d) {
-    if (!dateRelevee) {
-      dateRelevee = true;
-      dateMin = dateMax = d;
-    } else if (d < dateMin) {
-      dateMin = d;
-    } else if (d > dateMax) {
-      dateMax = d;
-    }
-  }
+  void Relever(Jours d) { releve.Relever(d); }
 };
 
 struct TableDate {
@@ -60,6 +54,7 @@ class Catalogue {
     parCle_.clear();
     parCleCourte_.clear();
     nbChamps_ = 0;
+    nbHorodatagesNonComptes_ = 0;
   }
   // Enregistre une table à sa première colonne date ; les homonymes s'ajoutent aussi, mais la
   // recherche ne trouve que le premier.
@@ -87,6 +82,30 @@ class Catalogue {
     return table.nomTable + "." + champ.nomChamp;
   }
 
+  // Colonnes TIMESTAMP… des définitions laissées hors du catalogue (sans --horodatages).
+  void NoterHorodatageNonCompte() { ++nbHorodatagesNonComptes_; }
+  std::size_t nbHorodatagesNonComptes() const { return nbHorodatagesNonComptes_; }
+
+  // Le choix des champs d'une mise à jour.
+  void Choisir(const Selection& selection);
+  // Dates relevées oubliées, avant un nouveau relevé.
+  void OublierDates();
+
+  // Une entrée par champ ; vide quand aucune date n'a été relevée.
+  std::vector<std::optional<Intervalle>> Intervalles() const;
+
+  // Ce qu'une mise à jour ferait des dates relevées de chaque champ, sans rien lire.
+  struct Apercu {
+    std::optional<Intervalle> avant;  // vide quand aucune date n'a été relevée
+    bool choisi = false;
+    // Les dates d'un champ choisi après le décalage ; d'un autre champ, les mêmes.
+    ExtremesSemaine::Decale apres;
+  };
+  std::vector<Apercu> Apercevoir(const Selection& selection, const ReglagesDates& dates) const;
+
+  // La plus récente date relevée dans les champs choisis ; vide quand ils n'en ont aucune.
+  std::optional<Jours> PlusRecente(const Selection& selection) const;
+
   std::vector<TableDate> tables;
 
  private:
@@ -97,6 +116,7 @@ class Catalogue {
   std::unordered_map<std::string, std::size_t> parCle_;
   std::unordered_map<std::string, std::size_t> parCleCourte_;
   std::size_t nbChamps_ = 0;
+  std::size_t nbHorodatagesNonComptes_ = 0;
 };
 
 // Clé de la dernière partie d'un nom qualifié tel qu'écrit (« public."t" » → « T ») : le point qui

@@ -16,7 +16,7 @@ namespace morvelle {
 namespace {
 
 // Au-delà, le texte d'une valeur non convertie est coupé dans le compte rendu.
-constexpr std::size_t longueurRapportMax = 1024;
+constexpr std::size_t longueurRapportMax = RapportPasse::longueurGardee;
 
 bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctuation && j.octet == c; }
 
@@ -493,8 +493,13 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         ++rang_;
         if (!element_.empty() &&
             (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet) &&
-            lex_.EnMemoire(j) && TypeDate(Mot(j), param_.horodatages))
-          EnregistrerColonne();
+            lex_.EnMemoire(j)) {
+          const std::string_view type = Mot(j);
+          if (TypeDate(type, param_.horodatages))
+            EnregistrerColonne();
+          else if (TypeDate(type, true))
+            catalogue_.NoterHorodatageNonCompte();  // un TIMESTAMP, laissé de côté par les réglages
+        }
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
       }
@@ -683,7 +688,8 @@ void LecteurScript::AbandonnerValeur() {
   champValeur_ = -1;
   const std::uint64_t debut = valeurCommencee_ ? debutValeur_ : lex_.retenue();
   const std::uint64_t fin = std::min(lex_.retenue() + longueurRapportMax + 1, lex_.position());
-  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours());
+  Signaler(c, lex_.Texte(debut, std::max(debut, fin)), valeurCommencee_ ? ligneValeur_ : lex_.ligneEnCours(),
+           Raison::pasUneDate);
   valeurEpinglee_ = false;
   if (sortie_ != nullptr) sortie_->Relacher();
   lex_.Liberer();
@@ -706,9 +712,13 @@ template <typename Lecteur>
   if (r.etat == LectureDate::Etat::valide) {
     if (param_.relever) champ.Relever(r.jours);
     if (param_.ecrire) rapport_.dateValideVue = true;
+    if (r.change) rapport_.NoterDecalee(champ.entree);
     if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(nouveau_).jours : r.jours);
   } else if (r.etat == LectureDate::Etat::invalide) {
-    Signaler(c, valeur, ligne);
+    Signaler(c, valeur, ligne,
+             r.echec == LectureDate::Echec::horsCalendrier ? Raison::horsCalendrier
+             : r.echec == LectureDate::Echec::dateInvalide ? Raison::dateInvalide
+                                                           : Raison::pasUneDate);
   }
 }
 
@@ -717,7 +727,7 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
   // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
   // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
   if (finsDeLigne && AFinDeLigne(texte)) {
-    Signaler(c, texte, ligne);
+    Signaler(c, texte, ligne, Raison::pasUneDate);
     return;
   }
   ConvertirPar(convertisseur_, c, debut, fin, texte, texte, ligne);
@@ -748,14 +758,9 @@ const ModeleDate& LecteurScript::Modele(std::string_view texte) {
   return *modele_;
 }
 
-void LecteurScript::Signaler(int c, std::string_view texte, long ligne) {
+void LecteurScript::Signaler(int c, std::string_view texte, long ligne, Raison raison) {
   const ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
-  ValeurNonConvertie* v = rapport_.Noter();
-  if (v == nullptr) return;
-  v->ligne = ligne;
-  v->champ = champ.entree;
-  v->texte = texte.substr(0, longueurRapportMax);
-  if (texte.size() > longueurRapportMax) v->texte += "\u2026";
+  rapport_.NoterNonConvertie(champ.entree, ligne, texte, raison);
 }
 
 // INSERT [modificateurs] [INTO] nom [AS alias] [PARTITION (…)] [(colonnes)] [OVERRIDING … VALUE]
@@ -866,11 +871,7 @@ bool LecteurScript::TablePrendPart() const {
 }
 
 void LecteurScript::SignalerNonLue() {
-  ValeurNonConvertie* v = rapport_.Noter();
-  if (v == nullptr) return;
-  v->ligne = ligneInstruction_;
-  v->table = catalogue_.tables[static_cast<std::size_t>(table_)].nomTable;
-  v->texte = "(instruction non lue)";
+  rapport_.NoterInstructionNonLue(catalogue_.tables[static_cast<std::size_t>(table_)].nomTable, ligneInstruction_);
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
@@ -1001,7 +1002,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
           // Le champ entier est la valeur ; \N est NULL. Un CR dans le champ (le lexeur l'écarte
           // déjà de la sortie) est un défaut de la ligne : la valeur reste telle quelle.
           if (texte.find('\r') != std::string_view::npos)
-            Signaler(c, texte, j.ligne);
+            Signaler(c, texte, j.ligne, Raison::pasUneDate);
           else if (texte != "\\N")
             Convertir(c, j.debut, j.fin, j.ligne, false);  // champ sans CR ni LF
         }

@@ -18,13 +18,13 @@
 #include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/EnveloppeDate.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/RapportPasse.h"
 #include "moteur/sql/SuiviRoutine.h"
 
 namespace morvelle {
 
 class Lexeur;
 class TamponSortie;
-struct RapportPasse;
 struct Selection;
 
 struct ParametresLecture {
@@ -138,7 +138,7 @@ class LecteurScript : private EntreInstructions {
   void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
                     std::string_view valeur, long ligne);
   const ModeleDate& Modele(std::string_view texte);
-  void Signaler(int c, std::string_view texte, long ligne);
+  void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne();
 
   Lexeur& lex_;

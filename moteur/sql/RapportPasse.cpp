@@ -1,14 +1,72 @@
 #include "moteur/sql/RapportPasse.h"
 
+#include "moteur/texte/Messages.h"
 #include "moteur/texte/TexteAffichable.h"
 
 namespace morvelle {
 
-ValeurNonConvertie* RapportPasse::Noter() {
+const char* TexteRaison(Raison raison) {
+  switch (raison) {
+    case Raison::pasUneDate:
+      return "pas une date";
+    case Raison::dateInvalide:
+      return "date invalide";
+    case Raison::horsCalendrier:
+      return "hors du calendrier après décalage";
+    case Raison::instructionNonLue:
+      return "instruction non lue";
+  }
+  return "";
+}
+
+void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison) {
   datesValides = false;
   ++nbNonConverties;
-  if (nonConverties.size() >= nbNonConvertiesGardees) return nullptr;
-  return &nonConverties.emplace_back();
+  if (raison == Raison::horsCalendrier) ++nbHorsCalendrier;
+  Compte(champ).nbNonConverties++;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return;
+  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison, {}};
+  if (texte.size() > longueurGardee) v.texte += "\u2026";
+  nonConverties.push_back(std::move(v));
+}
+
+void RapportPasse::NoterInstructionNonLue(std::string_view table, long ligne) {
+  datesValides = false;
+  ++nbNonConverties;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return;
+  ValeurNonConvertie v;
+  v.ligne = ligne;
+  v.texte = std::string("(") + TexteRaison(Raison::instructionNonLue) + ")";
+  v.raison = Raison::instructionNonLue;
+  v.table = table;
+  nonConverties.push_back(std::move(v));
+}
+
+std::uint64_t RapportPasse::nbDecalees() const {
+  std::uint64_t n = 0;
+  for (const CompteChamp& c : parChamp) n += c.nbDecalees;
+  return n;
+}
+
+std::size_t RapportPasse::nbChampsDecales() const {
+  std::size_t n = 0;
+  for (const CompteChamp& c : parChamp) n += c.nbDecalees > 0;
+  return n;
+}
+
+RapportPasse::Alerte RapportPasse::alerte() const {
+  if (!datesValides) return Alerte::datesInvalides;
+  if (!formatPlausible) return Alerte::formatDouteux;
+  return Alerte::aucune;
+}
+
+std::vector<std::string> RapportPasse::LignesParChamp(const std::vector<std::string>& champs) const {
+  std::vector<std::string> lignes;
+  for (std::size_t k = 0; k < parChamp.size() && k < champs.size(); ++k)
+    if (parChamp[k].choisi)
+      lignes.push_back(
+          messages::TexteCompteChamp(TexteAffichable(champs[k]), parChamp[k].nbDecalees, parChamp[k].nbNonConverties));
+  return lignes;
 }
 
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
@@ -17,10 +75,7 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
     std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
     // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
     // un terminal.
-    if (!v.table.empty())
-      ligne += TexteAffichable(v.table);
-    else if (v.champ < champs.size())
-      ligne += TexteAffichable(champs[v.champ]);
+    ligne += TexteAffichable(v.Nom(champs));
     ligne += '\t';
     ligne += TexteAffichable(v.texte);
     lignes.push_back(std::move(ligne));

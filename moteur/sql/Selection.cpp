@@ -15,4 +15,15 @@ bool Selection::Contient(std::size_t indice, std::string_view entree) const {
   return false;
 }
 
+std::vector<std::string> Selection::NomsInconnus(const std::vector<std::string>& entrees) const {
+  std::vector<std::string> inconnus;
+  for (const std::string& nom : noms) {
+    const std::string cle = CleNom(nom);
+    bool trouve = false;
+    for (const std::string& entree : entrees) trouve = trouve || CleNom(entree) == cle;
+    if (!trouve) inconnus.push_back(nom);
+  }
+  return inconnus;
+}
+
 }  // namespace morvelle

@@ -15,6 +15,8 @@ struct Selection {
   std::vector<std::string> noms;  // « Table.colonne », sans casse ASCII ni guillemets d'identifiant
 
   bool Contient(std::size_t indice, std::string_view entree) const;
+  // Les noms de `noms` qui ne désignent aucune des `entrees` de la liste des champs, dans leur ordre.
+  std::vector<std::string> NomsInconnus(const std::vector<std::string>& entrees) const;
 };
 
 }  // namespace morvelle

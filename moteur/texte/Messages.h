@@ -1,6 +1,9 @@
 // Textes du système montrés à l'utilisateur (UTF-8).
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace morvelle::messages {
@@ -32,5 +35,19 @@ inline std::string TexteFenetreTropGrande(unsigned long long mio) {
 }
 
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
+
+// « Traitement ligne N — 43 % — reste 12 s » : la part lue quand la taille est connue (pas d'un
+// tube), le temps qui reste une fois la lecture assez avancée pour l'estimer.
+std::string TexteAvancement(long numLigne, std::uint64_t octetsLus, std::uint64_t octetsTotal,
+                            std::chrono::milliseconds ecoule);
+
+// « Fin du traitement : N dates décalées dans K champs »
+std::string TexteFinTraitement(std::uint64_t nbDecalees, std::size_t nbChamps);
+// « Table.colonne : N dates décalées, M valeurs non converties »
+std::string TexteCompteChamp(const std::string& champ, std::uint64_t nbDecalees, std::uint64_t nbNonConverties);
+// Seconde phrase du compte rendu quand des dates décalées sortaient du calendrier.
+std::string TexteHorsCalendrier(std::uint64_t nbDates);
+// « (K colonnes TIMESTAMP non comptées) », ajouté à la ligne d'état après la lecture.
+std::string TexteHorodatagesNonComptes(std::size_t nbColonnes);
 
 }  // namespace morvelle::messages

@@ -15,12 +15,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -442,6 +444,188 @@ TEST_F(LigneCommande, SortieSurLeScriptLuLeMetAJourSansRienPerdre) {
   EXPECT_EQ(Contenu(), std::vector<std::string>{"script.sql"});
 }
 
+// --- Jusqu'à une date, aperçu -----------------------------------------------------------------
+
+// T.a va du 25 décembre 2012 au jeudi 31 janvier 2013, T.b n'a qu'une date, T.c aucune.
+const std::string troisChamps =
+    "CREATE TABLE T (a DATE, b DATE, c DATE);\n"
+    "INSERT INTO T VALUES ('2012-12-25', '2020-06-01', NULL), ('2013-01-31', NULL, NULL);\n";
+
+TEST_F(LigneCommande, JusquaUneDate) {
+  struct {
+    const char* nom;
+    std::vector<std::string> options;
+    std::string erreur;
+    std::string insert;  // ligne INSERT écrite
+  } cas[] = {
+      {"la plus récente date de T.a devient le 1er décembre 2024",
+       {"--champ", "T.a", "--jusqua", "2024-12-01"},
+       "Décalage choisi : +4322j\n",
+       "INSERT INTO T VALUES ('2024-10-25', '2020-06-01', NULL), ('2024-12-01', NULL, NULL);"},
+      {"semaines entières : le jeudi le plus proche sans dépasser",
+       {"--champ", "T.a", "--conserver-jour", "--jusqua=2024-12-01"},
+       "Décalage choisi : +4319j\n",
+       "INSERT INTO T VALUES ('2024-10-22', '2020-06-01', NULL), ('2024-11-28', NULL, NULL);"},
+      {"vers le passé, la plus récente de tous les champs",
+       {"--tous", "--jusqua", "2010-01-01"},
+       "Décalage choisi : -3804j\n",
+       "INSERT INTO T VALUES ('2002-07-27', '2010-01-01', NULL), ('2002-09-02', NULL, NULL);"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {Fichier("s.sql", troisChamps), "-o", "out.sql"});
+    Resultat r = Lancer(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Lire(Chemin("out.sql")), Crlf({"CREATE TABLE T (a DATE, b DATE, c DATE);", c.insert}));
+  }
+}
+
+TEST_F(LigneCommande, JusquaAujourdhui) {
+  const std::string script = Fichier("s.sql", troisChamps);
+  // Le jour peut changer pendant le lancement : la veille et le lendemain de minuit conviennent.
+  auto attendu = [] {
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&maintenant, &local);
+    const auto jour =
+        std::chrono::sys_days{std::chrono::year{local.tm_year + 1900} / static_cast<unsigned>(local.tm_mon + 1) /
+                              static_cast<unsigned>(local.tm_mday)};
+    const auto ecart = jour - std::chrono::sys_days{std::chrono::year{2013} / 1 / 31};
+    return "Décalage choisi : +" + std::to_string(ecart.count()) + "j\n";
+  };
+  const std::string avant = attendu();
+  Resultat r = Lancer({script, "--champ", "T.a", "--jusqua", "aujourdhui", "-o", "out.sql"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.erreur == avant || r.erreur == attendu()) << r.erreur;
+}
+
+TEST_F(LigneCommande, JusquaRefuse) {
+  const std::string script = Fichier("s.sql", troisChamps);
+  struct {
+    const char* nom;
+    std::vector<std::string> args;
+    std::string message;
+    Lancement lancement;
+  } cas[] = {
+      {"avec --decalage avant",
+       {script, "--tous", "-o", "out.sql", "--decalage", "+1j", "--jusqua", "2024-12-01"},
+       "--jusqua et --decalage ne vont pas ensemble",
+       {}},
+      {"avec --decalage après",
+       {script, "--tous", "-o", "out.sql", "--jusqua", "2024-12-01", "--decalage", "+1j"},
+       "--jusqua et --decalage ne vont pas ensemble",
+       {}},
+      {"sans champ choisi", {script, "--apercu", "--jusqua", "2024-12-01"}, "--jusqua demande --champ ou --tous", {}},
+      {"date impossible",
+       {script, "--tous", "-o", "out.sql", "--jusqua", "2024-02-30"},
+       "date invalide « 2024-02-30 » : AAAA-MM-JJ ou aujourdhui attendu",
+       {}},
+      {"pas une date", {script, "--tous", "-o", "out.sql", "--jusqua", "demain"}, "date invalide « demain »", {}},
+      {"champ sans date relevée",
+       {script, "--champ", "T.c", "-o", "out.sql", "--jusqua", "2024-12-01"},
+       "--jusqua : aucune date relevée dans les champs choisis",
+       {}},
+      {"entrée standard, qui ne se relit pas",
+       {"-", "--tous", "-o", "out.sql", "--jusqua", "2024-12-01"},
+       "--jusqua relit le script",
+       {.entree = script}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Resultat r = Lancer(c.args, c.lancement);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.erreur.find("morvelle-cli : " + c.message), std::string::npos) << r.erreur;
+    EXPECT_FALSE(fs::exists(Chemin("out.sql")));
+  }
+}
+
+// « Table.colonne<TAB>min<TAB>max<TAB>min après<TAB>max après » ; rien n'est écrit.
+TEST_F(LigneCommande, ApercuDesIntervallesApresLeDecalage) {
+  struct {
+    const char* nom;
+    std::string script;
+    std::vector<std::string> options;
+    std::string sortie;
+    std::string erreur = "";
+  } cas[] = {
+      {"T.a choisi, +1 mois ; les autres gardent leurs dates",
+       troisChamps,
+       {"--champ", "T.a", "--decalage", "+1m"},
+       "T.a\t2012-12-25\t2013-01-31\t2013-01-25\t2013-02-28\n"
+       "T.b\t2020-06-01\t2020-06-01\t2020-06-01\t2020-06-01\n"
+       "T.c\t-\t-\t-\t-\n"},
+      {"aucun champ choisi",
+       troisChamps,
+       {"--decalage", "+1m"},
+       "T.a\t2012-12-25\t2013-01-31\t2012-12-25\t2013-01-31\n"
+       "T.b\t2020-06-01\t2020-06-01\t2020-06-01\t2020-06-01\n"
+       "T.c\t-\t-\t-\t-\n"},
+      {"jusqu'à une date",
+       troisChamps,
+       {"--tous", "--jusqua", "2024-12-01"},
+       "T.a\t2012-12-25\t2013-01-31\t2017-06-26\t2017-08-02\n"
+       "T.b\t2020-06-01\t2020-06-01\t2024-12-01\t2024-12-01\n"
+       "T.c\t-\t-\t-\t-\n",
+       "Décalage choisi : +1644j\n"},
+      {"des dates sortiraient du calendrier",
+       "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('2004-01-01'), ('9999-12-15');\n",
+       {"--tous", "--decalage", "+2m"},
+       "T.a\t2004-01-01\t9999-12-15\thors-calendrier\thors-calendrier\n",
+       formatDouteux},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--apercu", Fichier("s.sql", c.script)});
+    Resultat r = Lancer(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.sortie, c.sortie);
+    EXPECT_EQ(r.erreur, c.erreur);
+    EXPECT_EQ(Contenu(), std::vector<std::string>{"s.sql"});
+  }
+}
+
+// L'aperçu annonce les intervalles que la liste du script écrit relève ensuite.
+TEST_F(LigneCommande, ApercuEgalAuScriptEcrit) {
+  std::string script = "CREATE TABLE T (id INTEGER, a DATE, b DATE);\n";
+  // Fins de mois, 29 février, tous les jours de la semaine.
+  int id = 0;
+  for (const char* a : {"2004-01-28", "2004-01-31", "2004-02-29", "2005-01-28", "2005-01-31", "2011-03-31"})
+    for (const char* b : {"1999-12-31", "2000-02-29", "2003-05-25"})
+      script += "INSERT INTO T VALUES (" + std::to_string(++id) + ", '" + a + "', '" + b + "');\n";
+  Fichier("s.sql", script);
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--decalage", "+1m", "--conserver-jour"},
+                                             {"--decalage", "-1m", "--conserver-jour"},
+                                             {"--decalage", "+1a", "--conserver-jour"},
+                                             {"--decalage", "-3a"},
+                                             {"--decalage", "+45j"},
+                                             {"--decalage", "-10j", "--conserver-jour"}}) {
+    SCOPED_TRACE(options[1]);
+    std::vector<std::string> apercu = options;
+    apercu.insert(apercu.end(), {"--champ", "T.a", "--apercu", "s.sql"});
+    const Resultat a = Lancer(apercu);
+    ASSERT_EQ(a.code, 0);
+    std::vector<std::string> maj = options;
+    maj.insert(maj.end(), {"--champ", "T.a", "-o", "out.sql", "s.sql"});
+    ASSERT_EQ(Lancer(maj).code, 0);
+    const Resultat relu = Lancer({"out.sql"});
+    // Colonnes 1, 4 et 5 de l'aperçu, colonnes 1 à 3 de la liste relue.
+    std::string attendu;
+    std::istringstream lignes(a.sortie);
+    for (std::string ligne; std::getline(lignes, ligne);) {
+      std::vector<std::string> colonnes;
+      std::istringstream champs(ligne);
+      for (std::string c; std::getline(champs, c, '\t');) colonnes.push_back(c);
+      ASSERT_EQ(colonnes.size(), 5u);
+      attendu += colonnes[0] + "\t" + colonnes[3] + "\t" + colonnes[4] + "\n";
+    }
+    EXPECT_EQ(relu.sortie, attendu);
+  }
+}
+
 // --- Compte rendu de fin -----------------------------------------------------------------------
 
 TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
@@ -457,26 +641,26 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        "('2004-02-30'), ('2004-05-17')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides + "ligne 2\tT.a\t'2004-02-30'\n",
+       datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'2004-02-30'\n",
        "INSERT INTO T VALUES ('2004-02-30'), ('2004-05-18');"},
       {"année hors 1900-2100 : avertissement, code 0",
        "('1850-06-01')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        0,
-       formatDouteux,
+       formatDouteux + "T.a : 1 date décalée, 0 valeur non convertie\n",
        "INSERT INTO T VALUES ('1850-06-02');"},
       {"les deux : seule l'invalidité est dite",
        "('1850-06-01'), ('x')",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides + "ligne 2\tT.a\t'x'\n",
+       datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'x'\n",
        "INSERT INTO T VALUES ('1850-06-02'), ('x');"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
       {"instruction qui ne se lit pas : code 3",
        "",
        {"-o", "out.sql", "--tous", "--decalage", "+1j"},
        3,
-       datesInvalides + "ligne 2\tT\t(instruction non lue)\n",
+       datesInvalides + "T.a : 0 date décalée, 0 valeur non convertie\nligne 2\tT\t(instruction non lue)\n",
        "INSERT INTO T VALUES ;"},
   };
   for (const auto& c : cas) {
@@ -512,7 +696,8 @@ TEST_F(LigneCommande, MauvaiseUtilisationDonneLeCode2) {
       {"aucun script", {"--tous", "-o", "out.sql"}, "script de création manquant"},
       {"trois scripts", {script, script, script}, "trop de scripts"},
       {"-o sans --champ ni --tous", {script, "-o", "out.sql"}, "--sortie demande --champ ou --tous"},
-      {"--champ sans -o", {script, "--champ", "Commande.dateCde"}, "--champ et --tous demandent --sortie"},
+      {"--champ sans -o", {script, "--champ", "Commande.dateCde"}, "--champ et --tous demandent --sortie ou --apercu"},
+      {"--apercu avec -o", {script, "--apercu", "--tous", "-o", "out.sql"}, "--apercu n'écrit rien : sans --sortie"},
       {"ordre inconnu", {script, "--ordre", "mja"}, "ordre inconnu « mja »"},
       {"décalage sans unité", {script, "--tous", "-o", "out.sql", "--decalage", "3"}, "décalage invalide « 3 »"},
       {"unité inconnue", {script, "--tous", "-o", "out.sql", "--decalage", "+3s"}, "décalage invalide « +3s »"},
@@ -539,9 +724,12 @@ TEST_F(LigneCommande, MauvaiseUtilisationDonneLeCode2) {
 TEST_F(LigneCommande, LePlusGrandDecalageAdmisPasse) {
   std::string script = Fichier("script.sql", "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('2004-05-17');\n");
   Resultat r = Lancer({script, "--tous", "-o", "out.sql", "--decalage", "-2147483647j"});
-  // Le décalage sort du calendrier : la valeur reste, mais l'option était bonne.
+  // Le décalage sort du calendrier : la valeur reste, mais l'option était bonne ; le compte
+  // rendu le dit.
   EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.erreur, datesInvalides + "ligne 2\tT.a\t'2004-05-17'\n");
+  EXPECT_EQ(r.erreur, datesInvalides +
+                          "1 date sortait du calendrier après le décalage : elle est restée telle quelle.\n"
+                          "T.a : 0 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'2004-05-17'\n");
 }
 
 TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
@@ -551,8 +739,11 @@ TEST_F(LigneCommande, AuPlusVingtValeursNonConvertiesPuisLeCompteDesAutres) {
               std::to_string(k) + "');\n";
   Resultat r = Lancer({Fichier("s.sql", script), "--tous", "-o", "out.sql", "--decalage", "+1j"});
   EXPECT_EQ(r.code, 3);
-  // Ligne de l'entrée, champ et valeur telle qu'écrite, dans l'ordre du script : 24 valeurs.
-  std::string attendu = datesInvalides;
+  // Le compte de chaque champ, puis ligne de l'entrée, champ et valeur telle qu'écrite, dans
+  // l'ordre du script : 24 valeurs.
+  std::string attendu = datesInvalides +
+                        "T.a : 0 date décalée, 12 valeurs non converties\n"
+                        "T.b : 0 date décalée, 12 valeurs non converties\n";
   int n = 0;
   for (int k = 1; k <= 12; ++k) {
     const std::string ligne = "ligne " + std::to_string(k + 1);
@@ -608,11 +799,15 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
     const char* nom;
     std::vector<std::string> args;
     bool progres;
+    std::string fin;  // après l'avancement
   } cas[] = {
-      {"hors terminal : éteint", {script}, false},
-      {"--progres en analyse", {script, "--progres"}, true},
-      {"--progres en mise à jour", {"--progres", script, "-o", "out.sql", "--tous"}, true},
-      {"--sans-progres l'emporte en dernier", {script, "--progres", "--sans-progres"}, false},
+      {"hors terminal : éteint", {script}, false, ""},
+      {"--progres en analyse", {script, "--progres"}, true, ""},
+      {"--progres en mise à jour, compte des dates décalées à la fin",
+       {"--progres", script, "-o", "out.sql", "--tous", "--decalage", "+1m"},
+       true,
+       "Fin du traitement : 3 dates décalées dans 2 champs\n"},
+      {"--sans-progres l'emporte en dernier", {script, "--progres", "--sans-progres"}, false, ""},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -622,7 +817,7 @@ TEST_F(LigneCommande, AvancementSurDemandeSeulement) {
       // La dernière ligne montrée est la dernière lue, suivie d'une fin de ligne.
       ASSERT_GE(r.erreur.size(), 2u);
       EXPECT_EQ(r.erreur.front(), '\r');
-      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 (100 %)\n")) << r.erreur;
+      EXPECT_TRUE(r.erreur.ends_with("\rTraitement ligne 4 \u2014 100 %\n" + c.fin)) << r.erreur;
     } else {
       EXPECT_EQ(r.erreur, "");
     }
@@ -1296,7 +1491,9 @@ TEST_F(LigneCommande, OctetsDeControleEchappesDansLaListeEtLeCompteRendu) {
   EXPECT_EQ(liste.sortie, "\"t\\x1B[2J\".d\t-\t-\n\"t\\x1B[2J\".\"\xc3\xa9t\xc3\xa9\"\t-\t-\n");
   Resultat maj = Lancer({script, "--tous", "-o", "out.sql"});
   EXPECT_EQ(maj.code, 3);
-  EXPECT_EQ(maj.erreur, datesInvalides + "ligne 2\t\"t\\x1B[2J\".d\t'\\x1B]0;titre\\x07'\n" +
+  EXPECT_EQ(maj.erreur, datesInvalides + "\"t\\x1B[2J\".d : 0 date décalée, 1 valeur non convertie\n" +
+                            "\"t\\x1B[2J\".\"\xc3\xa9t\xc3\xa9\" : 0 date décalée, 1 valeur non convertie\n" +
+                            "ligne 2\t\"t\\x1B[2J\".d\t'\\x1B]0;titre\\x07'\n" +
                             "ligne 2\t\"t\\x1B[2J\".\"\xc3\xa9t\xc3\xa9\"\t'\\xC2\\x9B6n\\x7F'\n");
 }
 
@@ -1334,7 +1531,8 @@ TEST_F(LigneCommande, LigneDUneValeurCoupeeEstCelleOuElleCommence) {
       Fichier("s.sql", "CREATE TABLE T (a DATE);\nINSERT INTO T VALUES ('" + std::string(17 << 20, '\n') + "');\n");
   Resultat r = Lancer({script, "--tous", "-o", "out.sql"});
   EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.erreur.substr(0, datesInvalides.size() + 15), datesInvalides + "ligne 2\tT.a\t'\\n");
+  const std::string attendu = datesInvalides + "T.a : 0 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'\\n";
+  EXPECT_EQ(r.erreur.substr(0, attendu.size()), attendu);
 }
 
 // --- Droits du propriétaire ---------------------------------------------------------------------

@@ -11,10 +11,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <memory>
+#include <optional>
 
 #include "DialogueFichierTest.h"
 #include "interface/BoiteMessage.h"
+#include "interface/DialogueJusqua.h"
 #include "interface/UPrinc.h"
 
 namespace morvelle::test {
@@ -31,10 +34,23 @@ class BancFenetre {
       boites.append(boite);
       etatsSousBoite.append(Etat());
     });
+    DialogueJusqua::Intercepter([this](const DialogueJusqua::Demande& demande) -> std::optional<QDate> {
+      demandesJusqua.append(demande);
+      if (reponsesJusqua.empty()) {
+        ++nbJusquaInattendus;
+        return std::nullopt;
+      }
+      std::optional<QDate> reponse = reponsesJusqua.front();
+      reponsesJusqua.pop_front();
+      return reponse;
+    });
     fenetre->show();
     exposee = QTest::qWaitForWindowExposed(fenetre.get());
   }
-  ~BancFenetre() { BoiteMessage::Intercepter({}); }
+  ~BancFenetre() {
+    BoiteMessage::Intercepter({});
+    DialogueJusqua::Intercepter({});
+  }
   BancFenetre(const BancFenetre&) = delete;
   BancFenetre& operator=(const BancFenetre&) = delete;
 
@@ -95,8 +111,9 @@ class BancFenetre {
   }
 
   // Joue une suite d'actions : « opd:nom » et « svd:nom » préparent la réponse du dialogue
-  // (« - » abandonne), « clic:bouton » clique, « champ:k » et « ctrl:k » cliquent l'entrée k de
-  // lesCh, sans ou avec Ctrl, « nombre:N » tape N dans la zone du nombre.
+  // (« - » abandonne), « jusqua:AAAA-MM-JJ » celle du dialogue « Jusqu'à aujourd'hui… »,
+  // « clic:bouton » clique, « champ:k » et « ctrl:k » cliquent l'entrée k de lesCh, sans ou
+  // avec Ctrl, « nombre:N » tape N dans la zone du nombre.
   bool Jouer(const QStringList& actions) const {
     for (const QString& action : actions) {
       const QString genre = action.section(QLatin1Char(':'), 0, 0);
@@ -107,6 +124,10 @@ class BancFenetre {
           dialogue->Abandonner();
         else
           dialogue->Accepter(Chemin(argument));
+      } else if (genre == QLatin1String("jusqua")) {
+        std::optional<QDate> reponse;
+        if (argument != QLatin1String("-")) reponse = QDate::fromString(argument, Qt::ISODate);
+        reponsesJusqua.push_back(reponse);
       } else if (genre == QLatin1String("clic")) {
         if (!Cliquer(argument.toLatin1().constData())) return false;
       } else if (genre == QLatin1String("champ") || genre == QLatin1String("ctrl")) {
@@ -156,7 +177,7 @@ class BancFenetre {
   // Tous les dialogues ont eu la réponse préparée, et aucun n'est venu en plus.
   bool DialoguesJoues() const {
     return opd->nbInattendus == 0 && svd->nbInattendus == 0 && opd->nbReponsesRestantes() == 0 &&
-           svd->nbReponsesRestantes() == 0;
+           svd->nbReponsesRestantes() == 0 && nbJusquaInattendus == 0 && reponsesJusqua.empty();
   }
 
   QTemporaryDir dossier;
@@ -165,6 +186,10 @@ class BancFenetre {
   std::unique_ptr<TFPrinc> fenetre;
   QList<BoiteMessage::Affichage> boites;
   QStringList etatsSousBoite;  // ligne d'état au moment où chaque boîte s'est montrée
+  // Préparées par Jouer comme celles des dialogues de fichiers ; rien : abandon.
+  mutable std::deque<std::optional<QDate>> reponsesJusqua;
+  QList<DialogueJusqua::Demande> demandesJusqua;
+  int nbJusquaInattendus = 0;
   bool exposee = false;
 };
 

@@ -36,11 +36,13 @@ class DialogueFichierTest : public DialogueFichier {
   }
   QString nomFichier() const override { return nom_; }
   void FixerNomFichier(const QString& nom) override { nom_ = nom; }
+  void FixerDossier(const QString& nom) override { dossier = nom; }
   QString filtre() const override { return {}; }
 
   std::size_t nbReponsesRestantes() const { return reponses_.size(); }
 
   QStringList titres;
+  QString dossier;  // où le dialogue s'ouvrirait sans nom gardé
   // Appelé à chaque dialogue, pendant qu'il est « ouvert » : l'état de la fenêtre à ce moment.
   std::function<void()> pendantDialogue;
   int nbInattendus = 0;

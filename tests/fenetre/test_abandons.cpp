@@ -1,6 +1,5 @@
-// Abandons et échecs d'une ouverture : un dialogue abandonné ou un script qui ne se lit pas
-// laissent la fenêtre et le moteur où ils étaient ; seul l'abandon du script d'insertions défait
-// l'ouverture commencée.
+// Abandons et échecs d'une ouverture : un dialogue abandonné, celui du script de création comme
+// celui du script d'insertions, ou un script qui ne se lit pas laissent la fenêtre où elle était.
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -14,6 +13,7 @@ using morvelle::test::BancFenetre;
 namespace {
 
 const QString selectionCrea = QString::fromUtf8("Sélectionner le fichier contenant les 'Create'");
+const QString selectionInserts = QString::fromUtf8("Sélectionner le script contenant les 'insert'");
 
 // Une autre table, sans INSERT : son ouverture demande un script d'insertions. Adoptée à tort,
 // elle laisserait la mise à jour des commandes sans champ.
@@ -67,23 +67,36 @@ class TestAbandons : public QObject {
 
   void abandonScriptInserts_data() { EtatsDeDepart(); }
 
-  // Comme au départ, sauf la ligne d'état qui invite à choisir un script ; les réglages restent.
+  // Comme avant le clic, comme un abandon du premier dialogue : le script lu, les listes, les
+  // champs choisis, la sortie nommée, la ligne d'état.
   void abandonScriptInserts() {
     QFETCH(QStringList, depart);
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.EcrireScripts();
     QVERIFY(banc.Jouer(depart));
-    const QStringList reglages = banc.Photo().filter(QRegularExpression(QStringLiteral("coché$|^edNombre ")));
+    const QStringList avant = banc.Photo();
+    const QString sortieAvant = banc.svd->nomFichier();
 
+    QStringList etatsSousDialogue;
+    banc.opd->pendantDialogue = [&] { etatsSousDialogue << banc.Etat(); };
     QVERIFY(banc.Jouer({"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"}));
 
-    QStringList attendu{QStringLiteral("lesCh défilée à 0")};
-    for (const char* nom : {"pnChamps", "btFicSortie", "btMajDate", "gbDecale", "barreLecture"})
-      attendu << QString::fromLatin1(nom) + " caché";
-    attendu << QStringLiteral("état ") + selectionCrea << QStringLiteral("titre Morvelle");
-    QCOMPARE(banc.Photo(), attendu + reglages);
+    // Le second dialogue s'ouvre sur les champs du script de création.
+    QCOMPARE(etatsSousDialogue, (QStringList{selectionCrea, selectionInserts}));
+    QCOMPARE(banc.Photo(), avant);
+    QCOMPARE(banc.svd->nomFichier(), sortieAvant);
+    QVERIFY(banc.boites.isEmpty());
     QVERIFY(banc.DialoguesJoues());
+
+    // Le script d'avant est toujours celui que la mise à jour recopie.
+    if (banc.Visible("btMajDate")) {
+      QFile::remove(banc.svd->nomFichier());
+      QVERIFY(banc.Jouer({"clic:btMajDate"}));
+      QVERIFY(BancFenetre::Lire(banc.svd->nomFichier())
+                  .startsWith("CREATE TABLE Commande (id INTEGER, dateCde DATE, "
+                              "montant"));
+    }
 
     // L'ouverture se refait ensuite normalement.
     QVERIFY(banc.Jouer({"opd:commandes.sql", "clic:btSelectCrea"}));

@@ -91,6 +91,8 @@ class TestControles : public QObject {
     ligne("rdJour", "QRadioButton", "pnUnite", "jour(s)", {8, 8, 65, 17}, true);
     ligne("rdMois", "QRadioButton", "pnUnite", "mois", {8, 24, 65, 17}, true);
     ligne("rdAn", "QRadioButton", "pnUnite", "année(s)", {8, 40, 73, 17}, true);
+    // Dans la place libre du groupe du décalage, sans rien déplacer.
+    ligne("btJusqua", "QPushButton", "gbDecale", "Jusqu'à aujourd'hui…", {56, 90, 121, 20}, true);
     ligne("chkMillesime", "QCheckBox", "gbFormat", "Millésime implicite", {24, 88, 105, 17}, true);
     ligne("Panel1", "QFrame", "gbFormat", "", {16, 24, 105, 57}, true);
     ligne("rdAmj", "QRadioButton", "Panel1", "an  mois  jour", {8, 8, 89, 17}, true);
@@ -155,15 +157,18 @@ class TestControles : public QObject {
     }
     QCOMPARE(banc.Trouver("rdPlus")->font().pointSize(), 12);
     QCOMPARE(banc.Trouver("rdMoins")->font().pointSize(), 12);
+    // La ligne d'état prend la police des lignes d'état du système.
+    QCOMPARE(banc.Trouver("stbEtat")->font(), QApplication::font("QStatusBar"));
   }
 
   // Aucun libellé rogné à 96 points par pouce : le texte tient dans la place que le style lui
   // laisse.
   void libellesEntiers_data() {
     QTest::addColumn<QString>("nom");
-    for (const char* nom : {"btSelectCrea", "btMajDate", "btQuitter", "btFicSortie", "gbDecale", "gbFormat", "Label1",
-                            "Label2", "Label3", "rdPlus", "rdMoins", "chkConserve", "rdJour", "rdMois", "rdAn",
-                            "chkMillesime", "rdAmj", "rdJma", "chkHorodatage"})
+    for (const char* nom :
+         {"btSelectCrea", "btMajDate",    "btQuitter", "btFicSortie", "gbDecale",      "gbFormat", "Label1",
+          "Label2",       "Label3",       "rdPlus",    "rdMoins",     "chkConserve",   "rdJour",   "rdMois",
+          "rdAn",         "chkMillesime", "rdAmj",     "rdJma",       "chkHorodatage", "btJusqua"})
       QTest::newRow(nom) << QString::fromLatin1(nom);
   }
 
@@ -194,19 +199,26 @@ class TestControles : public QObject {
     QVERIFY2(mesures.tightBoundingRect(texte).height() <= controle->height(), qPrintable(texte));
   }
 
-  // Tout montré, aucun contrôle de la fenêtre n'en recouvre un autre.
+  // Tout montré, aucun contrôle de la fenêtre ni du groupe du décalage n'en recouvre un autre.
   void aucunChevauchement() {
     BancFenetre banc;
     QVERIFY(banc.exposee);
     QVERIFY(MontrerTout(banc));
-    QList<QWidget*> controles;
-    for (QWidget* controle : banc.Trouver("zoneClient")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (controle->isVisible()) controles << controle;
-    QVERIFY(controles.size() >= 8);
-    for (qsizetype i = 0; i < controles.size(); ++i)
-      for (qsizetype j = i + 1; j < controles.size(); ++j)
-        QVERIFY2(!controles[i]->geometry().intersects(controles[j]->geometry()),
-                 qPrintable(controles[i]->objectName() + QStringLiteral(" / ") + controles[j]->objectName()));
+    for (const char* parent : {"zoneClient", "gbDecale"}) {
+      QList<QWidget*> controles;
+      for (QWidget* controle : banc.Trouver(parent)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (controle->isVisible()) controles << controle;
+      QVERIFY(controles.size() >= 6);
+      for (qsizetype i = 0; i < controles.size(); ++i)
+        for (qsizetype j = i + 1; j < controles.size(); ++j) {
+          // Dans le groupe, la zone du nombre touche l'unité d'un pixel, telles qu'elles sont placées.
+          if (parent == QLatin1String("gbDecale") && controles[i]->objectName() != QLatin1String("btJusqua") &&
+              controles[j]->objectName() != QLatin1String("btJusqua"))
+            continue;
+          QVERIFY2(!controles[i]->geometry().intersects(controles[j]->geometry()),
+                   qPrintable(controles[i]->objectName() + QStringLiteral(" / ") + controles[j]->objectName()));
+        }
+    }
   }
 
   void groupesRadio_data() {
@@ -252,17 +264,18 @@ class TestControles : public QObject {
     QTest::newRow("au départ") << false << false << QStringList{}
                                << QStringList{"chkHorodatage", "chkMillesime", "rdAmj", "btQuitter", "btSelectCrea"};
     QTest::newRow("tout montré") << false << true << QStringList{}
-                                 << QStringList{"chkHorodatage", "lesCh",       "rdPlus",      "edNombre",
-                                                "rdJour",        "chkConserve", "btMajDate",   "chkMillesime",
-                                                "rdAmj",         "btQuitter",   "btFicSortie", "btSelectCrea"};
+                                 << QStringList{"chkHorodatage", "lesCh",       "rdPlus",      "edNombre",     "rdJour",
+                                                "btJusqua",      "chkConserve", "btMajDate",   "chkMillesime", "rdAmj",
+                                                "btQuitter",     "btFicSortie", "btSelectCrea"};
     QTest::newRow("tout montré, à rebours")
         << true << true << QStringList{}
-        << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",     "chkConserve",
+        << QStringList{"btFicSortie", "btQuitter", "rdAmj",  "chkMillesime", "btMajDate",     "chkConserve", "btJusqua",
                        "rdJour",      "edNombre",  "rdPlus", "lesCh",        "chkHorodatage", "btSelectCrea"};
     QTest::newRow("autres boutons radio choisis")
         << false << true << QStringList{"rdMoins", "rdAn", "rdJma"}
-        << QStringList{"chkHorodatage", "lesCh",        "rdMoins", "edNombre",  "rdAn",        "chkConserve",
-                       "btMajDate",     "chkMillesime", "rdJma",   "btQuitter", "btFicSortie", "btSelectCrea"};
+        << QStringList{"chkHorodatage", "lesCh",       "rdMoins",     "edNombre",     "rdAn",
+                       "btJusqua",      "chkConserve", "btMajDate",   "chkMillesime", "rdJma",
+                       "btQuitter",     "btFicSortie", "btSelectCrea"};
   }
 
   void ordreTabulation() {
@@ -415,7 +428,10 @@ class TestControles : public QObject {
     QFETCH(QString, informatif);
     QFETCH(QString, details);
     QWidget parent;
-    auto boite = BoiteMessage::Construire(genre, texte, &parent, {informatif, details});
+    BoiteMessage::Complements complements;
+    complements.informatif = informatif;
+    complements.details = details;
+    auto boite = BoiteMessage::Construire(genre, texte, &parent, complements);
     QTEST(boite->icon(), "icone");
     QCOMPARE(boite->windowTitle(), QStringLiteral("Morvelle"));
     QCOMPARE(boite->text(), texte);
@@ -517,7 +533,9 @@ class TestControles : public QObject {
     QCOMPARE(lesDt->indexAt(QPoint(2, 2)).row(), premiere);
     for (int k = 0; k < lesCh->count(); ++k)
       QCOMPARE(lesDt->visualItemRect(lesDt->item(k)).top(), lesCh->visualItemRect(lesCh->item(k)).top());
-    QCOMPARE(lesDt->item(premiere)->text(), TexteIntervalle(premiere));
+    // Un champ choisi au clavier a de plus son aperçu après l'intervalle.
+    QVERIFY2(lesDt->item(premiere)->text().startsWith(TexteIntervalle(premiere)),
+             qPrintable(lesDt->item(premiere)->text()));
   }
 
   // La liste des intervalles ne se choisit pas, ne prend pas le clavier et ne grise pas ses

@@ -16,6 +16,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include "../moteur/LimiteTailleFichier.h"
 #include "BancFenetre.h"
 
 using morvelle::BoiteMessage;
@@ -30,7 +31,8 @@ const QString finAnalyseScript = QString::fromUtf8("Fin d'analyse du script");
 const QString finAnalyseDates = QString::fromUtf8("Fin d'analyse des dates");
 const QString choixChamps = QString::fromUtf8("Sélectionnez un ou plusieurs champs");
 const QString saisieSortie = QString::fromUtf8("Saisir le nom du script de sortie");
-const QString finTraitement = QString::fromUtf8("Fin du traitement");
+// Sans décalage, aucune date n'est réécrite.
+const QString finTraitementRien = QString::fromUtf8("Fin du traitement : 0 date décalée dans 0 champ");
 const QString selectionInserts = QString::fromUtf8("Sélectionner le script contenant les 'insert'");
 const QString titreCreation = QString::fromUtf8("Sélectionner le script de création des tables");
 const QString titreInserts = QString::fromUtf8("Sélectionner le script comportant les insertions");
@@ -126,10 +128,10 @@ class TestDeroulement : public QObject {
         << intervalles + QStringList{"champ:0", "svd:-", "clic:btFicSortie"} << saisieSortie << true << true << false
         << 2;
     QTest::newRow("sortie nommée") << BancFenetre::Prete() << nomSortie << true << true << true << 2;
-    QTest::newRow("mise à jour faite") << BancFenetre::Prete({"clic:btMajDate"}) << finTraitement << true << true
+    QTest::newRow("mise à jour faite") << BancFenetre::Prete({"clic:btMajDate"}) << finTraitementRien << true << true
                                        << true << 2;
-    QTest::newRow("mise à jour refaite") << BancFenetre::Prete({"clic:btMajDate", "clic:btMajDate"}) << finTraitement
-                                         << true << true << true << 2;
+    QTest::newRow("mise à jour refaite") << BancFenetre::Prete({"clic:btMajDate", "clic:btMajDate"})
+                                         << finTraitementRien << true << true << true << 2;
     QTest::newRow("autre choix après la sortie nommée")
         << BancFenetre::Prete({"ctrl:1"}) << choixChamps << true << true << false << 2;
     QTest::newRow("autre choix après la mise à jour")
@@ -145,12 +147,13 @@ class TestDeroulement : public QObject {
     QTest::newRow("abandon après deux scripts lus : rien ne change")
         << QStringList{"opd:creationSeule.sql", "opd:inserts.sql", "clic:btSelectCrea", "opd:-", "clic:btSelectCrea"}
         << finAnalyseDates << true << false << false << 1;
-    // Sans script d'insertions, l'ouverture n'a pas lieu : la fenêtre est comme au départ.
-    QTest::newRow("script d'insertions abandonné") << QStringList{"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"}
-                                                   << selectionCrea << false << false << false << 0;
-    QTest::newRow("script d'insertions abandonné après une mise à jour")
+    // Sans script d'insertions, l'ouverture n'a pas lieu : la fenêtre est comme avant le clic.
+    QTest::newRow("script d'insertions abandonné : rien ne change")
+        << QStringList{"opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"} << QString() << false << false << false
+        << 0;
+    QTest::newRow("script d'insertions abandonné après une mise à jour : rien ne change")
         << BancFenetre::Prete({"clic:btMajDate", "opd:creationSeule.sql", "opd:-", "clic:btSelectCrea"})
-        << selectionCrea << false << false << false << 0;
+        << finTraitementRien << true << true << true << 2;
   }
 
   void etats() {
@@ -197,9 +200,13 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.svd->titres, QStringList{saisieSortie});
     QVERIFY(banc.Cliquer("rdMois"));
     banc.TaperNombre(QStringLiteral("1"));
+    // En face de chaque champ choisi, ce que la mise à jour va en faire.
+    QCOMPARE(banc.Entrees("lesDt"),
+             (QStringList{QString::fromUtf8("31/01/2004  -  31/01/2004 → 29/02/2004  -  29/02/2004"),
+                          QString::fromUtf8("15/02/2004  -  01/03/2004 → 15/03/2004  -  01/04/2004")}));
     QVERIFY(banc.Cliquer("btMajDate"));
 
-    QCOMPARE(banc.Etat(), finTraitement);
+    QCOMPARE(banc.Etat(), QString::fromUtf8("Fin du traitement : 3 dates décalées dans 2 champs"));
     QVERIFY(banc.boites.isEmpty());
     QCOMPARE(BancFenetre::Lire(sortie),
              QByteArray("CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison "
@@ -271,26 +278,32 @@ class TestDeroulement : public QObject {
     QVERIFY(banc.Cliquer("btFicSortie"));
     banc.TaperNombre(QStringLiteral("5"));
     QVERIFY(banc.Cliquer("btMajDate"));
-    QCOMPARE(banc.Etat(), finTraitement);
+    QCOMPARE(banc.Etat(), finTraitementRien);
     QVERIFY(banc.boites.isEmpty());
     QCOMPARE(BancFenetre::Lire(sortie), morvelle::test::EnCrLf(morvelle::test::scriptCommandes));
   }
 
-  // Le compte rendu « Mauvais format… » donne en détail les valeurs laissées telles quelles.
+  // Le compte rendu donne le compte de chaque champ choisi puis, en détail, les valeurs laissées
+  // telles quelles.
   void messagesFinTraitement_data() {
     QTest::addColumn<QByteArray>("valeurs");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("details");
+    const QString un = QString::fromUtf8("T.d : 1 date décalée, 0 valeur non convertie");
     QTest::newRow("dates correctes : rien") << QByteArray("'2004-05-17'), (2, '2010-01-01'") << QString() << QString();
     QTest::newRow("date invalide") << QByteArray("'2004-02-30'), (2, '2010-01-01'") << datesInvalides
-                                   << QStringLiteral("ligne 2\tT.d\t'2004-02-30'");
-    QTest::newRow("année hors de 1900 à 2100")
-        << QByteArray("'1850-06-01'), (2, '2010-01-01'") << formatDouteux << QString();
+                                   << QString::fromUtf8(
+                                          "T.d : 1 date décalée, 1 valeur non convertie\n"
+                                          "ligne 2\tT.d\t'2004-02-30'");
+    QTest::newRow("année hors de 1900 à 2100") << QByteArray("'1850-06-01'), (2, '2010-01-01'") << formatDouteux
+                                               << QString::fromUtf8("T.d : 2 dates décalées, 0 valeur non convertie");
     QTest::newRow("les deux : la date invalide l'emporte")
         << QByteArray("'1850-06-01'), (2, '2004-02-30'") << datesInvalides
-        << QStringLiteral("ligne 2\tT.d\t'2004-02-30'");
+        << QString::fromUtf8("T.d : 1 date décalée, 1 valeur non convertie\nligne 2\tT.d\t'2004-02-30'");
     QTest::newRow("valeur en Latin-1") << QByteArray("'\xe9t\xe9'), (2,\n'2010-01-01'") << datesInvalides
-                                       << QString::fromUtf8("ligne 2\tT.d\t'été'");
+                                       << QString::fromUtf8(
+                                              "T.d : 1 date décalée, 1 valeur non convertie\n"
+                                              "ligne 2\tT.d\t'été'");
   }
 
   void messagesFinTraitement() {
@@ -307,9 +320,11 @@ class TestDeroulement : public QObject {
     QVERIFY(banc.CliquerChamp(0));
     banc.svd->Accepter(banc.Chemin(QStringLiteral("sortie.sql")));
     QVERIFY(banc.Cliquer("btFicSortie"));
+    banc.TaperNombre(QStringLiteral("1"));
     QVERIFY(banc.Cliquer("btMajDate"));
 
-    QCOMPARE(banc.Etat(), finTraitement);
+    const QString fin = banc.Etat();
+    QVERIFY2(fin.startsWith(QStringLiteral("Fin du traitement : ")), qPrintable(fin));
     if (message.isEmpty()) {
       QVERIFY(banc.boites.isEmpty());
       return;
@@ -320,7 +335,7 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.boites.first().texte, message);
     QCOMPARE(banc.boites.first().details, details);
     QCOMPARE(banc.boites.first().informatif, QString());
-    QCOMPARE(banc.etatsSousBoite.first(), finTraitement);
+    QCOMPARE(banc.etatsSousBoite.first(), fin);
   }
 
   // Au-delà de vingt valeurs, le détail les compte sans les montrer ; chacune avec sa ligne et
@@ -338,6 +353,8 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.boites.size(), 1);
     QCOMPARE(banc.boites.first().texte, datesInvalides);
     QStringList attendu;
+    attendu << QString::fromUtf8("T.d : 25 dates décalées, 0 valeur non convertie")
+            << QString::fromUtf8("T.e : 0 date décalée, 25 valeurs non converties");
     for (int k = 2; k <= 21; ++k) attendu << QStringLiteral("ligne %1\tT.e\t'x%1'").arg(k);
     attendu << QString::fromUtf8("\u2026 et 5 autres valeurs non converties");
     QCOMPARE(banc.boites.first().details.split(QLatin1Char('\n')), attendu);
@@ -412,6 +429,54 @@ class TestDeroulement : public QObject {
     QVERIFY(!majOfferte);
     QCOMPARE(banc.Etat(), QDir::toNativeSeparators(banc.Chemin(QStringLiteral("autre.sql"))));
     QVERIFY(banc.Visible("btMajDate") && banc.Visible("gbDecale"));
+  }
+
+  // Tant qu'aucun nom n'a été accepté, le dialogue de sortie s'ouvre à côté du script que la mise
+  // à jour recopie ; ensuite, sur le nom gardé.
+  void dossierDeLaSortie() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.EcrireScripts();
+    QVERIFY(QDir(banc.dossier.path()).mkdir(QStringLiteral("insertions")));
+    banc.Ecrire(QStringLiteral("insertions/inserts.sql"), morvelle::test::scriptInserts);
+    QVERIFY(banc.Jouer({"opd:creationSeule.sql", "opd:insertions/inserts.sql", "clic:btSelectCrea", "champ:0"}));
+    QString dossierSousDialogue;
+    banc.svd->pendantDialogue = [&] { dossierSousDialogue = banc.svd->dossier; };
+    QVERIFY(banc.Jouer({"svd:-", "clic:btFicSortie"}));
+    QCOMPARE(dossierSousDialogue, banc.Chemin(QStringLiteral("insertions")));
+    QVERIFY(banc.Jouer({"svd:sortie.sql", "clic:btFicSortie"}));
+    banc.svd->dossier.clear();
+    QVERIFY(banc.Jouer({"champ:0", "svd:-", "clic:btFicSortie"}));
+    QCOMPARE(banc.svd->dossier, QString());
+    QCOMPARE(banc.svd->nomFichier(), banc.Chemin(QStringLiteral("sortie.sql")));
+  }
+
+  // Une mise à jour qui échoue en route laisse la ligne d'état sur le dernier texte atteint, la
+  // ligne où elle en était, et la sortie telle qu'elle était.
+  void echecEnCoursDeMiseAJour() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    QByteArray script = "CREATE TABLE T (id INTEGER, d DATE);\n";
+    for (int i = 0; i < 40000; ++i) script += "INSERT INTO T VALUES (" + QByteArray::number(i) + ", '2004-05-17');\n";
+    banc.Ecrire(QStringLiteral("long.sql"), script);
+    banc.Ecrire(QStringLiteral("sortie.sql"), "ancienne sortie\n");
+    QVERIFY(banc.Jouer({"opd:long.sql", "clic:btSelectCrea", "champ:0", "svd:sortie.sql", "clic:btFicSortie"}));
+    const QStringList avant = banc.Photo();
+    {
+      morvelle::test::LimiteTailleFichier limite(256 << 10);
+      QVERIFY(banc.Cliquer("btMajDate"));
+    }
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().genre, BoiteMessage::Genre::erreur);
+    QVERIFY2(banc.Etat().startsWith(QStringLiteral("Traitement ligne ")), qPrintable(banc.Etat()));
+    QVERIFY2(banc.etatsSousBoite.first().startsWith(QStringLiteral("Traitement ligne ")),
+             qPrintable(banc.etatsSousBoite.first()));
+    // Rien d'autre n'a bougé.
+    const auto sansEtat = [](const QStringList& photo) {
+      return photo.filter(QRegularExpression(QString::fromUtf8("^(?!état )")));
+    };
+    QCOMPARE(sansEtat(banc.Photo()), sansEtat(avant));
+    QCOMPARE(BancFenetre::Lire(banc.Chemin(QStringLiteral("sortie.sql"))), QByteArray("ancienne sortie\n"));
   }
 
   // Une seconde mise à jour remplace tout le contenu de la sortie, avec le choix et les réglages
@@ -505,36 +570,82 @@ class TestDeroulement : public QObject {
              "CREATE TABLE T (id INTEGER, d DATE);\r\nINSERT INTO T VALUES (1, " + attendu + ");\r\n");
   }
 
-  // « Inclure les colonnes TIMESTAMP » compte à la lecture suivante du script, comme le format des
-  // dates : la liste des champs ne change qu'en relisant.
+  // « Inclure les colonnes TIMESTAMP » : tant qu'elle n'est pas cochée, la ligne d'état compte les
+  // colonnes TIMESTAMP laissées de côté ; la cocher ou la décocher relit le script aussitôt, sans
+  // redemander le script d'insertions, et garde le choix des champs qui restent.
+  void colonnesHorodatage_data() {
+    QTest::addColumn<bool>("deuxScripts");
+    QTest::newRow("insertions dans le script de création") << false;
+    QTest::newRow("script d'insertions à part") << true;
+  }
+
   void colonnesHorodatage() {
+    QFETCH(bool, deuxScripts);
     const morvelle::test::LocaleFrancaise francais;
     BancFenetre banc;
     QVERIFY(banc.exposee);
-    const QString script = banc.Ecrire(QStringLiteral("t.sql"),
-                                       "CREATE TABLE T (d DATE, h TIMESTAMP, n INTEGER);\n"
-                                       "INSERT INTO T VALUES ('2004-01-31', '2004-02-01 10:00:00', 1);\n");
-    banc.opd->Accepter(script);
-    QVERIFY(banc.Cliquer("btSelectCrea"));
-    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
-
-    QVERIFY(banc.Cliquer("chkHorodatage"));
-    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
-    QCOMPARE(banc.Etat(), finAnalyseDates);
-    banc.opd->Accepter(script);
-    QVERIFY(banc.Cliquer("btSelectCrea"));
-    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"T.d", "T.h"}));
-    QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "01/02/2004  -  01/02/2004"}));
-
+    const QByteArray creation = "CREATE TABLE T (d DATE, h TIMESTAMP, n INTEGER, k TIMESTAMP);\n";
+    const QByteArray inserts = "INSERT INTO T VALUES ('2004-01-31', '2004-02-01 10:00:00', 1, NULL);\n";
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"), deuxScripts ? creation : creation + inserts));
+    if (deuxScripts) banc.opd->Accepter(banc.Ecrire(QStringLiteral("i.sql"), inserts));
     const QString sortie = banc.Chemin(QStringLiteral("sortie.sql"));
     banc.svd->Accepter(sortie);
-    QVERIFY(banc.Jouer({"champ:1", "clic:btFicSortie", "nombre:1", "clic:btMajDate"}));
-    QVERIFY(BancFenetre::Lire(sortie).contains("('2004-01-31', '2004-02-02 10:00:00', 1)"));
-
-    QVERIFY(banc.Cliquer("chkHorodatage"));
-    banc.opd->Accepter(script);
     QVERIFY(banc.Cliquer("btSelectCrea"));
     QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
+    QCOMPARE(banc.Etat(), QString::fromUtf8("Fin d'analyse des dates (2 colonnes TIMESTAMP non comptées)"));
+    QVERIFY(banc.Jouer({"champ:0", "clic:btFicSortie", "nombre:1"}));
+
+    // Relu aussitôt : T.d reste choisi, la sortie nommée vaut encore.
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    QCOMPARE(banc.Entrees("lesCh"), (QStringList{"T.d", "T.h", "T.k"}));
+    QCOMPARE(banc.Trouver<QListWidget>("lesCh")->selectedItems().size(), 1);
+    QVERIFY(banc.Trouver<QListWidget>("lesCh")->item(0)->isSelected());
+    QCOMPARE(banc.Entrees("lesDt").mid(1), (QStringList{"01/02/2004  -  01/02/2004", intervalleVide}));
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+    QVERIFY(banc.Visible("btMajDate"));
+    QVERIFY(banc.DialoguesJoues());
+
+    banc.svd->Accepter(sortie);
+    QVERIFY(banc.Jouer({"ctrl:1", "clic:btFicSortie", "clic:btMajDate"}));
+    QVERIFY(BancFenetre::Lire(sortie).contains("('2004-02-01', '2004-02-02 10:00:00', 1, NULL)"));
+
+    // Décochée : T.h disparaît, le choix a changé, la sortie est à renommer.
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.d"});
+    QVERIFY(banc.Trouver<QListWidget>("lesCh")->item(0)->isSelected());
+    QVERIFY(banc.Visible("btFicSortie"));
+    QVERIFY(!banc.Visible("btMajDate"));
+    QCOMPARE(banc.Etat(), QString::fromUtf8("Fin d'analyse des dates (2 colonnes TIMESTAMP non comptées)"));
+    QVERIFY(banc.DialoguesJoues());
+    QVERIFY(banc.boites.isEmpty());
+  }
+
+  // Un script sans colonne DATE mais avec des TIMESTAMP le dit ; la case cochée les fait voir.
+  void seulementDesHorodatages() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.opd->Accepter(banc.Ecrire(QStringLiteral("t.sql"),
+                                   "CREATE TABLE T (h TIMESTAMP);\n"
+                                   "INSERT INTO T VALUES ('2004-02-01 10:00:00');\n"));
+    QVERIFY(banc.Cliquer("btSelectCrea"));
+    QCOMPARE(banc.Etat(), aucunChampDate + QString::fromUtf8(" (1 colonne TIMESTAMP non comptée)"));
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    QCOMPARE(banc.Entrees("lesCh"), QStringList{"T.h"});
+    QCOMPARE(banc.Etat(), finAnalyseDates);
+  }
+
+  // Relue en vain, la case revient où elle était, avec le reste de la fenêtre.
+  void horodatagesScriptDisparu() {
+    BancFenetre banc;
+    QVERIFY(banc.exposee);
+    banc.EcrireScripts();
+    QVERIFY(banc.Jouer(BancFenetre::Prete()));
+    const QStringList avant = banc.Photo();
+    QFile::remove(banc.Chemin(QStringLiteral("commandes.sql")));
+    QVERIFY(banc.Cliquer("chkHorodatage"));
+    QCOMPARE(banc.boites.size(), 1);
+    QCOMPARE(banc.boites.first().texte, QStringLiteral("Fichier introuvable."));
+    QCOMPARE(banc.Photo(), avant);
   }
 
   // Réécrit sur lui-même, le script a les dates écrites : les intervalles montrés sont les leurs,
@@ -544,18 +655,24 @@ class TestDeroulement : public QObject {
     BancFenetre banc;
     QVERIFY(banc.exposee);
     banc.EcrireScripts();
+    // Les intervalles relevés, sans l'aperçu des champs choisis.
+    const auto releves = [&banc] {
+      QStringList textes = banc.Entrees("lesDt");
+      for (QString& texte : textes) texte = texte.section(QString::fromUtf8(" →"), 0, 0);
+      return textes;
+    };
     const QStringList lus{"31/01/2004  -  31/01/2004", "15/02/2004  -  01/03/2004"};
     QVERIFY(banc.Jouer(BancFenetre::Prete({"clic:rdMois", "nombre:1", "clic:btMajDate"})));
-    QCOMPARE(banc.Entrees("lesDt"), lus);
+    QCOMPARE(releves(), lus);
 
     QVERIFY(banc.Jouer({"svd:commandes.sql", "clic:btFicSortie", "clic:btMajDate"}));
     const QStringList unMois{"29/02/2004  -  29/02/2004", "15/02/2004  -  01/03/2004"};
-    QCOMPARE(banc.Entrees("lesDt"), unMois);
+    QCOMPARE(releves(), unMois);
     QVERIFY(banc.Jouer({"champ:1", "svd:-", "clic:btFicSortie", "clic:btMajDate"}));
     const QStringList ensuite{"29/02/2004  -  29/02/2004", "15/03/2004  -  01/04/2004"};
     // Le champ laissé de côté à la seconde réécriture garde l'intervalle des dates écrites par la
     // première.
-    QCOMPARE(banc.Entrees("lesDt"), ensuite);
+    QCOMPARE(releves(), ensuite);
     QVERIFY(BancFenetre::Lire(banc.Chemin(QStringLiteral("commandes.sql")))
                 .contains("(1, '2004-02-29', 12.5, '2004-03-15')"));
 
@@ -588,7 +705,7 @@ class TestDeroulement : public QObject {
     QCOMPARE(banc.Entrees("lesDt"), (QStringList{"31/01/2004  -  31/01/2004", "15/02/2004  -  01/03/2004"}));
     QCOMPARE(banc.fenetre->windowTitle(), entree + QString::fromUtf8(" \u2014 Morvelle"));
     QVERIFY(banc.Jouer({"champ:0", "svd:" + sortie, "clic:btFicSortie", "nombre:1", "clic:btMajDate"}));
-    QCOMPARE(banc.Etat(), finTraitement);
+    QCOMPARE(banc.Etat(), QString::fromUtf8("Fin du traitement : 1 date décalée dans 1 champ"));
     QCOMPARE(QDir(banc.dossier.path()).entryList(QDir::Files), (QStringList{entree, sortie}));
     const QByteArray ecrit = BancFenetre::Lire(banc.Chemin(sortie));
     QCOMPARE(Decompresser(sortie, ecrit),
@@ -766,7 +883,7 @@ class TestDeroulement : public QObject {
     // Les étapes dans l'ordre, le dernier numéro de ligne avant la fin.
     QCOMPARE(etats.mid(0, 2), (QStringList{selectionCrea, analyseCreate}));
     QCOMPARE(etats.mid(etats.size() - 3),
-             (QStringList{QStringLiteral("Traitement ligne 50001"), finAnalyseScript, finAnalyseDates}));
+             (QStringList{QString::fromUtf8("Traitement ligne 50001 — 100 %"), finAnalyseScript, finAnalyseDates}));
   }
 
   void quitter_data() {

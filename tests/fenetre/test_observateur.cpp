@@ -186,7 +186,7 @@ class TestObservateur : public QObject {
     QVERIFY(banc.action->isEnabled());
     observateur->Terminer();
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QCOMPARE(banc.barreEtat->currentMessage(), QStringLiteral("Traitement ligne 3"));
+    QCOMPARE(banc.barreEtat->currentMessage(), QString::fromUtf8("Traitement ligne 3 — 100 %"));
   }
 
   // Curseur d'attente et contrôles grisés quand la passe dure ; rendus après, même quand la
@@ -210,7 +210,7 @@ class TestObservateur : public QObject {
     QCOMPARE(QApplication::focusWidget(), banc.zone);
     if (termine) {
       observateur->Terminer();
-      QCOMPARE(banc.barreEtat->currentMessage(), QStringLiteral("Traitement ligne 7"));
+      QCOMPARE(banc.barreEtat->currentMessage(), QString::fromUtf8("Traitement ligne 7 — 50 %"));
     }
     observateur.reset();
     QVERIFY(QApplication::overrideCursor() == nullptr);

@@ -26,7 +26,8 @@ namespace {
 using Livraison = QWindowSystemInterface::AsynchronousDelivery;
 
 const QString interrompu = QStringLiteral("Traitement interrompu");
-const QString finTraitement = QStringLiteral("Fin du traitement");
+// Suivi du compte des dates décalées.
+const QString finTraitement = QStringLiteral("Fin du traitement : ");
 
 // Une ligne par INSERT ; sa date, au 31 janvier, dit combien de mois la mise à jour a ajoutés.
 const QByteArray creationGros = "CREATE TABLE T (id INTEGER, d DATE, texte VARCHAR(60));\n";
@@ -139,7 +140,7 @@ class TestPasses : public QObject {
     QVERIFY(vu);
     QCOMPARE(curseur, Qt::WaitCursor);
     QCOMPARE(grises, (QStringList{"btSelectCrea", "btFicSortie", "btMajDate"}));
-    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY2(banc.Etat().startsWith(finTraitement), qPrintable(banc.Etat()));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     for (const char* nom : {"btSelectCrea", "btFicSortie", "btMajDate"}) QVERIFY2(banc.Trouver(nom)->isEnabled(), nom);
     QCOMPARE(QApplication::focusWidget(), btMajDate);
@@ -189,10 +190,10 @@ class TestPasses : public QObject {
     disconnect(lien);
     // Une passe courte n'a pas l'air occupée : elle n'en est pas moins en cours.
     QVERIFY(joues && (pendant || !milieu));
-    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY2(banc.Etat().startsWith(finTraitement), qPrintable(banc.Etat()));
     ViderFiles();
 
-    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY2(banc.Etat().startsWith(finTraitement), qPrintable(banc.Etat()));
     QCOMPARE(edNombre->text(), QStringLiteral("1"));
     QFile fichier(script);
     QVERIFY(fichier.open(QIODevice::ReadOnly));
@@ -295,7 +296,7 @@ class TestPasses : public QObject {
     attendu.replaceInStrings(QRegularExpression(QStringLiteral("^état .*")), QStringLiteral("état ") + interrompu);
     QCOMPARE(banc.Photo(), attendu);
     QVERIFY(banc.Cliquer("btMajDate"));
-    QCOMPARE(banc.Etat(), finTraitement);
+    QVERIFY2(banc.Etat().startsWith(finTraitement), qPrintable(banc.Etat()));
     QVERIFY(BancFenetre::Lire(banc.Chemin(QStringLiteral("sortie.txt"))).contains("(1, '2004-02-01', 12.5"));
   }
 

@@ -51,8 +51,36 @@ class TestProgression : public QObject {
     QVERIFY(banc.barreEtat.currentMessage().startsWith(QStringLiteral("Traitement ligne ")));
 
     banc.suivi.Terminer();
-    QCOMPARE(banc.barreEtat.currentMessage(), QStringLiteral("Traitement ligne %1").arg(nbLignes));
+    // La moitié lue en une demi-seconde : trop tôt pour estimer le temps qui reste.
+    QCOMPARE(banc.barreEtat.currentMessage(), QString::fromUtf8("Traitement ligne %1 — 50 %").arg(nbLignes));
     QVERIFY(!banc.barre->isVisible());
+  }
+
+  // Le temps qui reste, d'après ce qui est lu depuis le début de la passe ; pas de part ni de
+  // temps pour un tube, dont la taille n'est pas connue.
+  void tempsRestant_data() {
+    QTest::addColumn<qint64>("ecoule");
+    QTest::addColumn<quint64>("lus");
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("un quart en 4 s") << qint64(4000) << quint64(250) << quint64(1000)
+                                     << QString::fromUtf8("Traitement ligne 9 — 25 % — reste 12 s");
+    QTest::newRow("trop tôt pour estimer")
+        << qint64(900) << quint64(500) << quint64(1000) << QString::fromUtf8("Traitement ligne 9 — 50 %");
+    QTest::newRow("un centième en 2 min") << qint64(120000) << quint64(10) << quint64(1000)
+                                          << QString::fromUtf8("Traitement ligne 9 — 1 % — reste 3 h 18 min");
+    QTest::newRow("un tube") << qint64(4000) << quint64(250) << quint64(0) << QString::fromUtf8("Traitement ligne 9");
+  }
+
+  void tempsRestant() {
+    QFETCH(qint64, ecoule);
+    QFETCH(quint64, lus);
+    QFETCH(quint64, total);
+    Banc banc;
+    banc.suivi.Commencer();
+    banc.temps = ecoule;
+    banc.suivi.Noter(9, lus, total);
+    QTEST(banc.barreEtat.currentMessage(), "texte");
   }
 
   // Un texte posé après la dernière ligne reste : Terminer ne le remplace pas.
@@ -73,7 +101,7 @@ class TestProgression : public QObject {
     for (long ligne = 1; ligne <= 3; ++ligne) banc.suivi.Noter(ligne, static_cast<std::uint64_t>(ligne) * 10, 30);
     QCOMPARE(banc.barreEtat.currentMessage(), QString());
     banc.suivi.Terminer();
-    QCOMPARE(banc.barreEtat.currentMessage(), QStringLiteral("Traitement ligne 3"));
+    QCOMPARE(banc.barreEtat.currentMessage(), QString::fromUtf8("Traitement ligne 3 — 100 %"));
     QVERIFY(!banc.barre->isVisible());
   }
 };

@@ -47,8 +47,11 @@ class TestTextes : public QObject {
     const QLocale france(QLocale::French, QLocale::France);
     QTest::newRow("français") << france << true << "31/01/2004  -  01/03/2004";
     QTest::newRow("poste sans langue : jj/mm/aaaa") << QLocale::c() << true << "31/01/2004  -  01/03/2004";
+    // Le format court du poste, l'année sur quatre chiffres : 1930 et 2030 ne se confondent pas.
     QTest::newRow("allemand : format court du poste")
-        << QLocale(QLocale::German, QLocale::Germany) << true << "31.01.04  -  01.03.04";
+        << QLocale(QLocale::German, QLocale::Germany) << true << "31.01.2004  -  01.03.2004";
+    QTest::newRow("américain : mois d'abord")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << true << "1/31/2004  -  3/1/2004";
     QTest::newRow("aucune date relevée") << france << false << "  -----------------";
   }
 

@@ -162,12 +162,11 @@ class TestVraisDialogues : public QObject {
     }
     QCOMPARE(titre1, titreCreation);
     QCOMPARE(titre2, titreInserts);
+    // Les types tels quels, puis les scripts compressés dans le même style.
     QCOMPARE(filtresOuverture,
-             (QStringList{QString::fromUtf8("Fichier script (*.sql, *.txt, *.sql.gz, *.sql.zst)"),
-                          QStringLiteral("Script SQL (*.sql)"), QStringLiteral("Fichier texte (*.txt)"),
-                          QString::fromUtf8("Script SQL compressé par gzip (*.sql.gz)"),
-                          QString::fromUtf8("Script SQL compressé par zstd (*.sql.zst)"),
-                          QStringLiteral("Tous les fichiers (*)")}));
+             (QStringList{QStringLiteral("Fichier script (*.txt, *.sql)"), QStringLiteral("Tous les fichiers"),
+                          QString::fromUtf8("Fichier script compressé par gzip (*.txt.gz, *.sql.gz)"),
+                          QString::fromUtf8("Fichier script compressé par zstd (*.txt.zst, *.sql.zst)")}));
     QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
 
     auto* lesCh = Trouver<QListWidget>(fenetre, "lesCh");
@@ -178,10 +177,10 @@ class TestVraisDialogues : public QObject {
       QVERIFY(scenario.Joue());
     }
     QCOMPARE(titre3, titreSortie);
-    QCOMPARE(filtresSortie, (QStringList{QStringLiteral("Fichier texte (*.txt)"), QStringLiteral("Script SQL (*.sql)"),
-                                         QString::fromUtf8("Script SQL compressé par gzip (*.sql.gz)"),
-                                         QString::fromUtf8("Script SQL compressé par zstd (*.sql.zst)"),
-                                         QStringLiteral("Tous les fichiers (*)")}));
+    QCOMPARE(filtresSortie, (QStringList{QStringLiteral("Fichier texte (*.txt)"), QStringLiteral("Script sql (*.sql)"),
+                                         QStringLiteral("Tous les fichiers"),
+                                         QString::fromUtf8("Script sql compressé par gzip (*.sql.gz)"),
+                                         QString::fromUtf8("Script sql compressé par zstd (*.sql.zst)")}));
     QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(),
              QDir::toNativeSeparators(dossier_.filePath(QStringLiteral("sortie.txt"))));
     {
@@ -190,9 +189,10 @@ class TestVraisDialogues : public QObject {
       QVERIFY(scenario.Joue());
     }
     QCOMPARE(boite, QStringLiteral("Morvelle : ") + datesInvalides);
-    // Les valeurs laissées telles quelles derrière le bouton des détails.
+    // Le compte du champ et les valeurs laissées telles quelles derrière le bouton des détails.
     QVERIFY2(details.size() == 3 && details.contains(QStringLiteral("OK")), qPrintable(details.join(" | ")));
-    QCOMPARE(details.first(), QStringLiteral("ligne 1\tT.d\t'2004-02-30'"));
+    QCOMPARE(details.first(),
+             QString::fromUtf8("T.d : 0 date décalée, 1 valeur non convertie\nligne 1\tT.d\t'2004-02-30'"));
     QVERIFY2(Centree(ecart), qPrintable(QStringLiteral("%1, %2").arg(ecart.x()).arg(ecart.y())));
     QCOMPARE(fenetre.windowTitle(), QString::fromUtf8("creation.sql \u2014 Morvelle"));
   }
@@ -235,9 +235,9 @@ class TestVraisDialogues : public QObject {
     QTest::addColumn<QByteArray>("signature");
     QTest::newRow("nom complet sous le type texte") << 0 << "x.sql.gz"
                                                     << "x.sql.gz" << QByteArray("\x1f\x8b");
-    QTest::newRow("type gzip, nom sans extension") << 2 << "sortie"
+    QTest::newRow("type gzip, nom sans extension") << 3 << "sortie"
                                                    << "sortie.sql.gz" << QByteArray("\x1f\x8b");
-    QTest::newRow("type zstd, nom sans extension") << 3 << "sortie"
+    QTest::newRow("type zstd, nom sans extension") << 4 << "sortie"
                                                    << "sortie.sql.zst" << QByteArray("\x28\xb5\x2f\xfd");
   }
 
@@ -279,7 +279,8 @@ class TestVraisDialogues : public QObject {
     const QString sortie = dossier.filePath(obtenu);
     QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(), QDir::toNativeSeparators(sortie));
     QTest::mouseClick(Trouver<QPushButton>(fenetre, "btMajDate"), Qt::LeftButton);
-    QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(), QString::fromUtf8("Fin du traitement"));
+    QCOMPARE(Trouver<QStatusBar>(fenetre, "stbEtat")->currentMessage(),
+             QString::fromUtf8("Fin du traitement : 0 date décalée dans 0 champ"));
     QFile ecrit(sortie);
     QVERIFY(ecrit.open(QIODevice::ReadOnly));
     QCOMPARE(ecrit.read(signature.size()), signature);

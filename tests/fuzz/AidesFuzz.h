@@ -139,9 +139,7 @@ inline bool MemesCatalogues(const Catalogue& a, const Catalogue& b, bool interva
       const ChampDate& u = x.champs[c];
       const ChampDate& v = y.champs[c];
       if (u.nomChamp != v.nomChamp || u.rangChamp != v.rangChamp || u.entree != v.entree) return false;
-      if (intervalles &&
-          (u.dateRelevee != v.dateRelevee || (u.dateRelevee && (u.dateMin != v.dateMin || u.dateMax != v.dateMax))))
-        return false;
+      if (intervalles && u.releve != v.releve) return false;
     }
   }
   return true;

@@ -17,10 +17,10 @@ constexpr std::size_t entete = 2;
 void VerifierIntervalles(const Catalogue& catalogue) {
   for (const TableDate& table : catalogue.tables)
     for (const ChampDate& champ : table.champs) {
-      if (!champ.dateRelevee) continue;
-      Verifier(champ.dateMin <= champ.dateMax, "intervalle relevé à l'envers");
-      Verifier(champ.dateMin >= premierJourCalendrier && champ.dateMax <= dernierJourCalendrier,
-               "date relevée hors du calendrier");
+      if (champ.releve.vide()) continue;
+      const Jours debut = *champ.releve.plusAncienne(), fin = *champ.releve.plusRecente();
+      Verifier(debut <= fin, "intervalle relevé à l'envers");
+      Verifier(debut >= premierJourCalendrier && fin <= dernierJourCalendrier, "date relevée hors du calendrier");
     }
 }
 

@@ -94,9 +94,9 @@ inline std::vector<std::string> TextesIntervalles(const Catalogue& catalogue) {
   std::vector<std::string> textes;
   for (const TableDate& table : catalogue.tables)
     for (const ChampDate& champ : table.champs)
-      textes.push_back(champ.dateRelevee
-                           ? TexteJour(VersJourCivil(champ.dateMin)) + " " + TexteJour(VersJourCivil(champ.dateMax))
-                           : "-");
+      textes.push_back(champ.releve.vide() ? "-"
+                                           : TexteJour(VersJourCivil(*champ.releve.plusAncienne())) + " " +
+                                                 TexteJour(VersJourCivil(*champ.releve.plusRecente())));
   return textes;
 }
 
@@ -121,6 +121,12 @@ inline std::string Decrire(const RapportPasse& r, const std::vector<std::string>
                       (r.formatPlausible ? " plausible" : " douteux") + (r.dateValideVue ? " vue" : "") + " " +
                       std::to_string(r.nbNonConverties);
   for (const std::string& l : r.LignesNonConverties(champs)) texte += "\n" + l;
+  for (const ValeurNonConvertie& v : r.nonConverties) texte += std::string("\n") + TexteRaison(v.raison);
+  // Dates décalées et valeurs non converties de chaque champ.
+  for (std::size_t k = 0; k < champs.size(); ++k) {
+    const CompteChamp c = k < r.parChamp.size() ? r.parChamp[k] : CompteChamp{};
+    texte += "\n" + champs[k] + " " + std::to_string(c.nbDecalees) + "/" + std::to_string(c.nbNonConverties);
+  }
   return texte;
 }
 
@@ -158,32 +164,32 @@ class BancPasses {
                         const Selection& selection = Tous(), const ReglagesAnalyse& analyse = {}) {
     const std::filesystem::path chemin = dossier.Ecrire("script.sql", script);
     ResultatBanc r;
+    const Moteur moteur;
     {
-      Moteur moteur;
       ObservateurTest obs;
-      moteur.AnalyserCreate(chemin, analyse, dates, obs);
-      r.champs = moteur.champs();
-      r.insertTrouve = moteur.insertTrouve();
-      r.catalogue = Decrire(moteur.catalogue());
-      r.intervalles = TextesIntervalles(moteur.intervalles());
-      EXPECT_EQ(moteur.intervallesPrets(), r.insertTrouve);
+      const ResultatAnalyse lu = moteur.AnalyserCreate(chemin, analyse, dates, obs);
+      r.champs = lu.champs();
+      r.insertTrouve = lu.insertTrouve;
+      r.catalogue = Decrire(lu.catalogue);
+      r.intervalles = TextesIntervalles(lu.intervalles());
+      EXPECT_EQ(lu.datesRelevees, r.insertTrouve);
       EXPECT_EQ(r.intervalles.size(), r.champs.size());
       // Le relevé fait à part donne les mêmes intervalles.
-      moteur.ReleverDates(chemin, dates, obs);
-      EXPECT_EQ(TextesIntervalles(moteur.intervalles()), r.intervalles) << "relevé à part";
+      const ResultatAnalyse releve = moteur.ReleverDates(lu, chemin, dates, obs);
+      EXPECT_EQ(TextesIntervalles(releve.intervalles()), r.intervalles) << "relevé à part";
       ObservateurTest obsMaj;
-      r.rapport = moteur.MettreAJour(chemin, dossier.Chemin("sortie.sql"), selection, dates, obsMaj);
+      r.rapport = moteur.MettreAJour(lu, dossier.Chemin("sortie.sql"), selection, dates, obsMaj).rapport;
       r.sortie = DossierTemporaire::Lire(dossier.Chemin("sortie.sql"));
       if (!obsMaj.lignes.empty()) r.nbLignesAnnoncees = obsMaj.lignes.back();
     }
     const std::string rapport = Decrire(r.rapport, r.champs);
     {
       // Une seule lecture ; sans colonne date, rien n'est écrit.
-      Moteur moteur;
       ObservateurTest obs;
-      const RapportPasse rp =
+      const ResultatMiseAJour une =
           moteur.MettreAJourEnUneLecture(chemin, dossier.Chemin("sortie1.sql"), analyse, selection, dates, obs);
-      EXPECT_EQ(moteur.champs(), r.champs) << "une lecture";
+      const RapportPasse& rp = une.rapport;
+      EXPECT_EQ(une.analyse.champs(), r.champs) << "une lecture";
       EXPECT_EQ(LireSiPresent(dossier.Chemin("sortie1.sql")),
                 r.champs.empty() ? std::nullopt : std::optional<std::string>(r.sortie))
           << "une lecture";
@@ -230,9 +236,7 @@ class BancPasses {
     {
       // Mise à jour sur le catalogue complet.
       Catalogue choix = catalogue;
-      for (TableDate& table : choix.tables)
-        for (ChampDate& champ : table.champs)
-          champ.champChoisi = selection.Contient(champ.entree, table.nomTable + "." + champ.nomChamp);
+      choix.Choisir(selection);
       SourceScript source(chemin);
       SortieScript sortie(dossier.Chemin("sortie2.sql"));
       sortie.Ouvrir();

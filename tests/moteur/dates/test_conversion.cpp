@@ -399,5 +399,45 @@ TEST(ConversionDate, TamponReutilise) {
   }
 }
 
+// Pourquoi une valeur reste telle quelle : le compte rendu le nomme. Par le convertisseur (chemin
+// rapide quand la forme s'y prête) et par le chemin général.
+TEST(ConversionDate, RaisonDeLEchec) {
+  using Echec = LectureDate::Echec;
+  const struct {
+    const char* nom;
+    ReglagesDates reglages;
+    std::int64_t decalage;
+    std::string_view valeur;
+    Echec echec;
+  } cas[] = {
+      {"du texte", amj, 1, "'hier'", Echec::pasUneDate},
+      {"chaîne vide", amj, 1, "''", Echec::pasUneDate},
+      {"deux nombres", amj, 1, "'2004-05'", Echec::pasUneDate},
+      {"nombre au-delà de 32 bits", amj, 1, "'99999999999-01-01'", Echec::pasUneDate},
+      {"NULL entre quotes", amj, 1, "'NULL'", Echec::pasUneDate},
+      {"30 février", amj, 1, "'2004-02-30'", Echec::dateInvalide},
+      {"mois 13, chemin général", amj, 1, "'2004-13-1'", Echec::dateInvalide},
+      {"an 0", amj, 1, "'0000-01-01'", Echec::dateInvalide},
+      {"avant notre ère", amj, 1, "'0044-03-15 BC'", Echec::dateInvalide},
+      {"jma, 31 avril", jma, 1, "'31/04/2004'", Echec::dateInvalide},
+      {"+2 mois après le 15 décembre 9999", parMois, 2, "'9999-12-15'", Echec::horsCalendrier},
+      {"+1 234 567 ans", parAn, 1234567, "'2004-05-17'", Echec::horsCalendrier},
+      {"-2 147 483 647 jours", amj, -2147483647, "'2004-05-17'", Echec::horsCalendrier},
+      {"jour de la semaine après le 31 décembre 9999", conserve, 1, "'9999-12-30'", Echec::horsCalendrier},
+      {"chemin général, hors du calendrier", parMois, 2, "'9999-12-15 '", Echec::horsCalendrier},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const ReglagesDates reglages = Decales(c.reglages, c.decalage);
+    std::string nouveau;
+    const LectureDate lecture = ConvertisseurDate(reglages).Decaler(c.valeur, nouveau);
+    EXPECT_EQ(lecture.etat, Etat::invalide);
+    EXPECT_EQ(lecture.echec, c.echec);
+    const LectureDate generale = ConversionGenerale(reglages, c.valeur, &nouveau);
+    EXPECT_EQ(generale.etat, Etat::invalide);
+    EXPECT_EQ(generale.echec, c.echec);
+  }
+}
+
 }  // namespace
 }  // namespace morvelle

@@ -182,5 +182,13 @@ TEST(ModeleDate, ModelesQuiNeLisentPasDeDate) {
   }
 }
 
+// Le compte rendu nomme la raison : une date que le décalage sortirait du calendrier.
+TEST(ModeleDate, HorsDuCalendrierDitPourquoi) {
+  std::string nouveau;
+  const LectureDate lecture = ModeleDate(Decales(parMois, 2), "YYYY-MM-DD").Decaler("9999-12-15", nouveau);
+  EXPECT_EQ(lecture.etat, Etat::invalide);
+  EXPECT_EQ(lecture.echec, LectureDate::Echec::horsCalendrier);
+}
+
 }  // namespace
 }  // namespace morvelle

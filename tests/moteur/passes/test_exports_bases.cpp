@@ -30,26 +30,29 @@ TEST_F(ExportCopie, UnMoisDePlusColonnesTimestampComprises) {
   Selection tous;
   tous.tous = true;
   Observateur observateur;
-  Moteur moteur;
-  const RapportPasse rapport = moteur.MettreAJourEnUneLecture(donnees / "pgdump-copie.sql", dossier_ / "sortie.sql",
-                                                              analyse, tous, dates, observateur);
-  EXPECT_TRUE(rapport.datesValides);
-  EXPECT_EQ(moteur.champs(),
+  const ResultatMiseAJour maj = Moteur().MettreAJourEnUneLecture(donnees / "pgdump-copie.sql", dossier_ / "sortie.sql",
+                                                                 analyse, tous, dates, observateur);
+  EXPECT_TRUE(maj.rapport.datesValides);
+  EXPECT_EQ(maj.analyse.catalogue.nbHorodatagesNonComptes(), 0u);
+  EXPECT_EQ(maj.analyse.champs(),
             (std::vector<std::string>{"public.evenements.jour", "public.evenements.quand", "public.evenements.zone"}));
   EXPECT_EQ(Contenu(dossier_ / "sortie.sql"), Contenu(donnees / "pgdump-copie-horodatages-plus1mois.attendu.sql"));
 }
 
+// Les deux colonnes TIMESTAMP laissées de côté sont comptées : la fenêtre le dit.
 TEST_F(ExportCopie, SansLOptionSeuleLaColonneDateCompte) {
   const std::filesystem::path donnees = MORVELLE_DONNEES;
   Observateur observateur;
-  Moteur moteur;
-  moteur.AnalyserCreate(donnees / "pgdump-copie.sql", ReglagesAnalyse{}, ReglagesDates{}, observateur);
-  ASSERT_EQ(moteur.champs(), std::vector<std::string>{"public.evenements.jour"});
-  ASSERT_TRUE(moteur.intervallesPrets());
-  ASSERT_TRUE(moteur.intervalles()[0].has_value());
+  const ResultatAnalyse lu =
+      Moteur().AnalyserCreate(donnees / "pgdump-copie.sql", ReglagesAnalyse{}, ReglagesDates{}, observateur);
+  ASSERT_EQ(lu.champs(), std::vector<std::string>{"public.evenements.jour"});
+  EXPECT_EQ(lu.catalogue.nbHorodatagesNonComptes(), 2u);
+  ASSERT_TRUE(lu.datesRelevees);
+  const auto intervalles = lu.intervalles();
+  ASSERT_TRUE(intervalles[0].has_value());
   using namespace std::chrono;
-  EXPECT_EQ(moteur.intervalles()[0]->debut, year{1999} / December / 31);
-  EXPECT_EQ(moteur.intervalles()[0]->fin, year{2004} / February / 29);
+  EXPECT_EQ(intervalles[0]->debut, year{1999} / December / 31);
+  EXPECT_EQ(intervalles[0]->fin, year{2004} / February / 29);
 }
 
 TEST(ExportReplace, UnMoisDePlus) {
@@ -64,11 +67,10 @@ TEST(ExportReplace, UnMoisDePlus) {
     Selection tous;
     tous.tous = true;
     Observateur observateur;
-    Moteur moteur;
-    const RapportPasse rapport = moteur.MettreAJourEnUneLecture(
+    const ResultatMiseAJour maj = Moteur().MettreAJourEnUneLecture(
         donnees / (std::string(nom) + ".sql"), dossier / "sortie.sql", ReglagesAnalyse{}, tous, dates, observateur);
-    EXPECT_TRUE(rapport.datesValides);
-    EXPECT_EQ(moteur.champs(), (std::vector<std::string>{"`commande`.`dateCde`", "`commande`.`livraison`"}));
+    EXPECT_TRUE(maj.rapport.datesValides);
+    EXPECT_EQ(maj.analyse.champs(), (std::vector<std::string>{"`commande`.`dateCde`", "`commande`.`livraison`"}));
     EXPECT_EQ(Contenu(dossier / "sortie.sql"), Contenu(donnees / (std::string(nom) + "-plus1mois.attendu.sql")));
   }
 }

@@ -143,17 +143,19 @@ TEST_P(ExportsMydumper, DISABLED_PlusUnMoisFichierParFichier) {
   const std::filesystem::path cheminDefinitions = travail.Ecrire("definitions.sql", definitions);
 
   Observateur observateur;
-  Moteur moteur;
-  moteur.AnalyserCreate(cheminDefinitions, ReglagesAnalyse{}, test::PlusUnMois(), observateur, false);
-  ASSERT_EQ(moteur.champs(), champsMariadb);
+  const Moteur moteur;
+  const ResultatAnalyse lues =
+      moteur.AnalyserCreate(cheminDefinitions, ReglagesAnalyse{}, test::PlusUnMois(), observateur, false);
+  ASSERT_EQ(lues.champs(), champsMariadb);
   // Le relevé de tout le dossier : le plus petit début et la plus grande fin de chaque fichier,
   // routines et déclencheurs compris, dont les dates n'entrent pas.
   std::vector<std::optional<Intervalle>> dossierEntier(champsMariadb.size());
   for (const auto& chemin : Scripts(dossier)) {
     SCOPED_TRACE(chemin.filename().string());
-    moteur.ReleverDates(chemin, test::PlusUnMois(), observateur);
-    for (std::size_t k = 0; k < dossierEntier.size() && k < moteur.intervalles().size(); ++k) {
-      const auto& i = moteur.intervalles()[k];
+    const std::vector<std::optional<Intervalle>> intervalles =
+        moteur.ReleverDates(lues, chemin, test::PlusUnMois(), observateur).intervalles();
+    for (std::size_t k = 0; k < dossierEntier.size() && k < intervalles.size(); ++k) {
+      const auto& i = intervalles[k];
       if (!i) continue;
       if (!dossierEntier[k]) {
         dossierEntier[k] = i;
@@ -167,8 +169,10 @@ TEST_P(ExportsMydumper, DISABLED_PlusUnMoisFichierParFichier) {
 
   for (const auto& chemin : Scripts(dossier)) {
     SCOPED_TRACE(chemin.filename().string());
+    ResultatAnalyse script = lues;
+    script.inserts = chemin;
     const RapportPasse rapport =
-        moteur.MettreAJour(chemin, travail.Chemin("sortie.sql"), test::Tous(), test::PlusUnMois(), observateur);
+        moteur.MettreAJour(script, travail.Chemin("sortie.sql"), test::Tous(), test::PlusUnMois(), observateur).rapport;
     EXPECT_TRUE(rapport.datesValides);
     EXPECT_EQ(test::DossierTemporaire::Lire(travail.Chemin("sortie.sql")),
               test::DossierTemporaire::Lire(attendus / NomEnClair(chemin)));

@@ -1,7 +1,7 @@
 // Le moteur tel que la fenêtre et l'outil en ligne de commande le pilotent : analyse du script
 // de création (et relevé dans la même lecture), relevé d'un script d'insertions à part, mise à
-// jour, mise à jour en une lecture ; comptes rendus, échecs et interruptions qui laissent le
-// moteur et la cible tels qu'ils étaient.
+// jour, mise à jour en une lecture ; comptes rendus, échecs et interruptions qui laissent la
+// cible telle qu'elle était.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -48,32 +48,47 @@ constexpr std::string_view exemple =
     "insert into Commande (livraison, id) values ({{'2004-03-01'|'2004-04-01'}},\n"
     "2);";
 
-// Un script dans un dossier jetable et le moteur qui le lit.
+// Un script dans un dossier jetable, le moteur qui le lit et ce qu'il en a rendu.
 struct Banc {
   DossierTemporaire dossier;
-  Moteur moteur;
+  const Moteur moteur{};
   ObservateurTest obs;
+  ResultatAnalyse lu;    // la dernière lecture, ou le script après la dernière mise à jour
+  RapportPasse rapport;  // celui du dernier parcours, relevé ou mise à jour
 
   std::filesystem::path Ecrire(std::string_view texte, const char* nom = "script.sql") {
     return dossier.Ecrire(nom, texte);
   }
   void Analyser(std::string_view texte, const char* nom = "script.sql") {
-    moteur.AnalyserCreate(Ecrire(texte, nom), {}, test::PlusUnJour(), obs);
+    lu = moteur.AnalyserCreate(Ecrire(texte, nom), {}, test::PlusUnJour(), obs);
+    rapport = lu.rapport;
+  }
+  void Relever(const std::filesystem::path& inserts) {
+    lu = moteur.ReleverDates(lu, inserts, test::PlusUnJour(), obs);
+    rapport = lu.rapport;
   }
   std::string MettreAJour(const Selection& selection = test::Tous(), const ReglagesDates& dates = test::PlusUnJour(),
-                          const char* script = "script.sql", const char* nom = "sortie.sql") {
-    moteur.MettreAJour(dossier.Chemin(script), dossier.Chemin(nom), selection, dates, obs);
+                          const char* nom = "sortie.sql") {
+    ResultatMiseAJour maj = moteur.MettreAJour(lu, dossier.Chemin(nom), selection, dates, obs);
+    lu = std::move(maj.analyse);
+    rapport = maj.rapport;
     return DossierTemporaire::Lire(dossier.Chemin(nom));
   }
-  std::vector<std::string> Intervalles() const { return TextesIntervalles(moteur.intervalles()); }
+  std::vector<std::string> Intervalles() const { return TextesIntervalles(lu.intervalles()); }
+  // Le script lu, mais ses insertions à lire dans `inserts`.
+  ResultatAnalyse Autre(const std::filesystem::path& inserts) const {
+    ResultatAnalyse autre = lu;
+    autre.inserts = inserts;
+    return autre;
+  }
 };
 
 TEST(Moteur, ExempleDeBoutEnBout) {
   Banc banc;
   banc.Analyser(Entree(exemple));
-  EXPECT_TRUE(banc.moteur.insertTrouve());
-  EXPECT_TRUE(banc.moteur.intervallesPrets());
-  EXPECT_EQ(banc.moteur.champs(), (std::vector<std::string>{"Commande.dateCde", "Commande.livraison"}));
+  EXPECT_TRUE(banc.lu.insertTrouve);
+  EXPECT_TRUE(banc.lu.datesRelevees);
+  EXPECT_EQ(banc.lu.champs(), (std::vector<std::string>{"Commande.dateCde", "Commande.livraison"}));
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-01-31 2004-01-31", "2004-02-15 2004-03-01"}));
   ASSERT_FALSE(banc.obs.lignes.empty());
   EXPECT_EQ(banc.obs.lignes.back(), 4);
@@ -87,9 +102,9 @@ TEST(Moteur, ExempleDeBoutEnBout) {
             "insert into Commande (livraison, id) values ('2004-04-01',\r\n"
             "2);\r\n");
   EXPECT_EQ(banc.obs.lignes.back(), 4);
-  EXPECT_TRUE(banc.moteur.rapport().datesValides);
-  EXPECT_TRUE(banc.moteur.rapport().formatPlausible);
-  EXPECT_TRUE(banc.moteur.rapport().dateValideVue);
+  EXPECT_TRUE(banc.rapport.datesValides);
+  EXPECT_TRUE(banc.rapport.formatPlausible);
+  EXPECT_TRUE(banc.rapport.dateValideVue);
   // Les intervalles ne bougent pas : ce sont ceux du script lu.
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-01-31 2004-01-31", "2004-02-15 2004-03-01"}));
 }
@@ -97,16 +112,16 @@ TEST(Moteur, ExempleDeBoutEnBout) {
 TEST(Moteur, ScriptDInsertionsAPart) {
   Banc banc;
   banc.Analyser("CREATE TABLE Commande (id INTEGER, dateCde DATE);\r\n", "creation.sql");
-  EXPECT_FALSE(banc.moteur.insertTrouve());
-  EXPECT_FALSE(banc.moteur.intervallesPrets());
+  EXPECT_FALSE(banc.lu.insertTrouve);
+  EXPECT_FALSE(banc.lu.datesRelevees);
   EXPECT_EQ(banc.Intervalles(), std::vector<std::string>{"-"});
   const std::string_view inserts =
       "-- insertions\nINSERT INTO Commande VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
       "INSERT INTO Commande VALUES (2, {{'1999-12-31'|'2000-01-01'}});";
-  banc.moteur.ReleverDates(banc.Ecrire(Entree(inserts), "inserts.sql"), test::PlusUnJour(), banc.obs);
-  EXPECT_TRUE(banc.moteur.intervallesPrets());
+  banc.Relever(banc.Ecrire(Entree(inserts), "inserts.sql"));
+  EXPECT_TRUE(banc.lu.datesRelevees);
   EXPECT_EQ(banc.Intervalles(), std::vector<std::string>{"1999-12-31 2004-01-31"});
-  EXPECT_EQ(banc.MettreAJour(test::Tous(), test::PlusUnJour(), "inserts.sql"), SortieCrLf(inserts));
+  EXPECT_EQ(banc.MettreAJour(test::Tous(), test::PlusUnJour()), SortieCrLf(inserts));
 }
 
 TEST(Moteur, IntervallesDesDatesRelevees) {
@@ -118,9 +133,9 @@ TEST(Moteur, IntervallesDesDatesRelevees) {
   // Années hors de 1900 à 2100 comprises : l'intervalle montre les dates relevées, le format est douteux.
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"1850-06-01 2300-01-01", "-", "-", "2004-01-01 2004-01-01",
                                                           "1899-12-29 1899-12-30"}));
-  EXPECT_FALSE(banc.moteur.rapport().formatPlausible);
-  EXPECT_FALSE(banc.moteur.rapport().datesValides);
-  EXPECT_EQ(banc.moteur.rapport().LignesNonConverties(banc.moteur.champs()),
+  EXPECT_FALSE(banc.rapport.formatPlausible);
+  EXPECT_FALSE(banc.rapport.datesValides);
+  EXPECT_EQ(banc.rapport.LignesNonConverties(banc.lu.champs()),
             (std::vector<std::string>{"ligne 2\tT.c\t'xx'", "ligne 3\tT.c\t'2004-02-30'"}));
 }
 
@@ -128,16 +143,16 @@ TEST(Moteur, SansInsertAucunIntervalleEtSortieIdentique) {
   Banc banc;
   const std::string script = "CREATE TABLE T (a DATE, b DATE);\n-- rien à insérer\n\nCOMMIT;";
   banc.Analyser(script);
-  EXPECT_FALSE(banc.moteur.insertTrouve());
+  EXPECT_FALSE(banc.lu.insertTrouve);
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"-", "-"}));
   EXPECT_EQ(banc.MettreAJour(), AvecCrLf(Lignes(script)));
-  EXPECT_FALSE(banc.moteur.rapport().dateValideVue);
+  EXPECT_FALSE(banc.rapport.dateValideVue);
 }
 
 TEST(Moteur, LeReleveNEcritRien) {
   Banc banc;
   banc.Analyser(Entree(exemple));
-  banc.moteur.ReleverDates(banc.dossier.Chemin("script.sql"), test::PlusUnJour(), banc.obs);
+  banc.Relever(banc.dossier.Chemin("script.sql"));
   EXPECT_EQ(banc.dossier.Contenu(), std::set<std::string>{"script.sql"});
   EXPECT_EQ(DossierTemporaire::Lire(banc.dossier.Chemin("script.sql")), Entree(exemple));
 }
@@ -156,8 +171,8 @@ TEST(Moteur, AucunChampChoisiSortieIdentique) {
             "\t-- commentaire\r\n\r\n"
             "INSERT INTO Commande VALUES (1, '2004-01-31');\r\n"
             "INSERT INTO Commande VALUES (2, '2004-01-31');\r\n");
-  EXPECT_TRUE(banc.moteur.rapport().datesValides);
-  EXPECT_FALSE(banc.moteur.rapport().dateValideVue);
+  EXPECT_TRUE(banc.rapport.datesValides);
+  EXPECT_FALSE(banc.rapport.dateValideVue);
 }
 
 TEST(Moteur, DeuxMisesAJourDeSuite) {
@@ -189,7 +204,7 @@ TEST(Moteur, ChampsChoisisParLeurNom) {
 TEST(Moteur, SortieSurLeScriptLu) {
   Banc banc;
   banc.Analyser(Entree(exemple));
-  EXPECT_EQ(banc.MettreAJour(test::Indices(2, {1}), test::PlusUnMois(), "script.sql", "script.sql"),
+  EXPECT_EQ(banc.MettreAJour(test::Indices(2, {1}), test::PlusUnMois(), "script.sql"),
             "CREATE TABLE Commande (id INTEGER, dateCde DATE, montant NUMERIC(10,2), livraison DATETIME);\r\n"
             "INSERT INTO Commande VALUES (1, '2004-01-31', 12.5, '2004-03-15');\r\n"
             "insert into Commande (livraison, id) values ('2004-04-01',\r\n"
@@ -198,7 +213,7 @@ TEST(Moteur, SortieSurLeScriptLu) {
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-01-31 2004-01-31", "2004-03-15 2004-04-01"}));
   // Une seconde réécriture sur place, de l'autre champ : celui de la première garde les dates
   // qu'elle a écrites.
-  banc.MettreAJour(test::Indices(2, {0}), test::PlusUnMois(), "script.sql", "script.sql");
+  banc.MettreAJour(test::Indices(2, {0}), test::PlusUnMois(), "script.sql");
   EXPECT_EQ(banc.Intervalles(), (std::vector<std::string>{"2004-02-29 2004-02-29", "2004-03-15 2004-04-01"}));
 }
 
@@ -209,17 +224,17 @@ TEST(Moteur, DrapeauxDeLaDerniereMiseAJour) {
       "INSERT INTO T VALUES ('2004-01-31');\n"
       "INSERT INTO T VALUES ('1850-01-31');\n"
       "INSERT INTO T VALUES ('pas une date');\n");
-  const RapportPasse r = banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), banc.dossier.Chemin("sortie.sql"),
-                                                 test::Tous(), test::PlusUnJour(), banc.obs);
+  banc.MettreAJour();
+  const RapportPasse r = banc.rapport;
   EXPECT_FALSE(r.datesValides);
   EXPECT_FALSE(r.formatPlausible);
   EXPECT_EQ(r.nbNonConverties, 1u);
-  EXPECT_FALSE(banc.moteur.rapport().datesValides);
+  EXPECT_FALSE(banc.rapport.datesValides);
   // Une mise à jour sans champ choisi ne convertit rien : les drapeaux repartent vrais.
   banc.MettreAJour(Selection{});
-  EXPECT_TRUE(banc.moteur.rapport().datesValides);
-  EXPECT_TRUE(banc.moteur.rapport().formatPlausible);
-  EXPECT_EQ(banc.moteur.rapport().nbNonConverties, 0u);
+  EXPECT_TRUE(banc.rapport.datesValides);
+  EXPECT_TRUE(banc.rapport.formatPlausible);
+  EXPECT_EQ(banc.rapport.nbNonConverties, 0u);
 }
 
 TEST(Moteur, InstructionDeQuatreVingtsLignes) {
@@ -235,10 +250,10 @@ TEST(Moteur, InstructionDeQuatreVingtsLignes) {
 TEST(Moteur, ScriptSansColonneDate) {
   Banc banc;
   banc.Analyser("CREATE TABLE T (a INT, b VARCHAR(10));\nINSERT INTO T VALUES (1, 'x');\n");
-  EXPECT_EQ(banc.moteur.catalogue().nbTables(), 0u);
-  EXPECT_TRUE(banc.moteur.champs().empty());
-  EXPECT_TRUE(banc.moteur.intervalles().empty());
-  EXPECT_TRUE(banc.moteur.insertTrouve());
+  EXPECT_EQ(banc.lu.catalogue.nbTables(), 0u);
+  EXPECT_TRUE(banc.lu.champs().empty());
+  EXPECT_TRUE(banc.lu.intervalles().empty());
+  EXPECT_TRUE(banc.lu.insertTrouve);
 }
 
 TEST(Moteur, UneNouvelleAnalyseRemplaceLaPrecedente) {
@@ -246,12 +261,12 @@ TEST(Moteur, UneNouvelleAnalyseRemplaceLaPrecedente) {
   banc.Analyser(
       "CREATE TABLE A (x DATE, y DATE);\nCREATE TABLE B (z DATE);\nINSERT INTO A VALUES ('2004-01-01', NULL);");
   banc.Analyser("CREATE TABLE C (w DATE);\n", "autre.sql");
-  EXPECT_EQ(test::Decrire(banc.moteur.catalogue()), "C(w:1)");
-  EXPECT_EQ(banc.moteur.champs(), std::vector<std::string>{"C.w"});
+  EXPECT_EQ(test::Decrire(banc.lu.catalogue), "C(w:1)");
+  EXPECT_EQ(banc.lu.champs(), std::vector<std::string>{"C.w"});
   EXPECT_EQ(banc.Intervalles(), std::vector<std::string>{"-"});
-  EXPECT_FALSE(banc.moteur.insertTrouve());
-  EXPECT_FALSE(banc.moteur.intervallesPrets());
-  EXPECT_EQ(banc.moteur.catalogue().ChercherNom("A"), nullptr);
+  EXPECT_FALSE(banc.lu.insertTrouve);
+  EXPECT_FALSE(banc.lu.datesRelevees);
+  EXPECT_EQ(banc.lu.catalogue.ChercherNom("A"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,15 +283,14 @@ TEST(Moteur, AnalyseEtMiseAJourEnUneLectureRelisentUnScriptOrdinaire) {
   EXPECT_EQ(banc.Intervalles(), std::vector<std::string>{"2004-01-31 2004-03-31"});
   EXPECT_EQ(banc.MettreAJour(), SortieCrLf(definieApres));
 
-  Moteur moteur;
   std::vector<std::string> vus;
-  const RapportPasse r = moteur.MettreAJourEnUneLecture(
+  const ResultatMiseAJour maj = banc.moteur.MettreAJourEnUneLecture(
       banc.dossier.Chemin("script.sql"), banc.dossier.Chemin("une.sql"), {}, test::Tous(), test::PlusUnJour(), banc.obs,
       [&](const std::vector<std::string>& champs) { vus = champs; });
   EXPECT_EQ(vus, std::vector<std::string>{"t.d"});
   EXPECT_EQ(DossierTemporaire::Lire(banc.dossier.Chemin("une.sql")), SortieCrLf(definieApres));
-  EXPECT_TRUE(r.datesValides);
-  EXPECT_EQ(moteur.champs(), std::vector<std::string>{"t.d"});
+  EXPECT_TRUE(maj.rapport.datesValides);
+  EXPECT_EQ(maj.analyse.champs(), std::vector<std::string>{"t.d"});
   EXPECT_EQ(banc.dossier.Contenu(), (std::set<std::string>{"script.sql", "sortie.sql", "une.sql"}));
 }
 
@@ -291,14 +305,13 @@ TEST(Moteur, MiseAJourEnUneLectureDUnTube) {
     std::ofstream f(tube, std::ios::binary);
     f << texte;
   });
-  Moteur moteur;
-  moteur.MettreAJourEnUneLecture(tube, banc.dossier.Chemin("sortie.sql"), {}, test::Tous(), test::PlusUnJour(),
-                                 banc.obs);
+  const ResultatMiseAJour maj = banc.moteur.MettreAJourEnUneLecture(tube, banc.dossier.Chemin("sortie.sql"), {},
+                                                                    test::Tous(), test::PlusUnJour(), banc.obs);
   ecrivain.join();
   EXPECT_EQ(DossierTemporaire::Lire(banc.dossier.Chemin("sortie.sql")),
             "INSERT INTO t VALUES ('2004-01-31');\r\nCREATE TABLE t (d DATE);\r\n"
             "INSERT INTO t VALUES ('2004-04-01');\r\n");
-  EXPECT_EQ(moteur.champs(), std::vector<std::string>{"t.d"});
+  EXPECT_EQ(maj.analyse.champs(), std::vector<std::string>{"t.d"});
 }
 
 TEST(Moteur, MiseAJourEnUneLectureSansColonneDateNEcritRien) {
@@ -306,9 +319,11 @@ TEST(Moteur, MiseAJourEnUneLectureSansColonneDateNEcritRien) {
   banc.Ecrire("CREATE TABLE t (a INT);\nINSERT INTO t VALUES (1);\n");
   const auto sortie = banc.Ecrire("ancienne sortie\n", "sortie.sql");
   bool vu = false;
-  const RapportPasse r = banc.moteur.MettreAJourEnUneLecture(
-      banc.dossier.Chemin("script.sql"), sortie, {}, test::Tous(), test::PlusUnJour(), banc.obs,
-      [&](const std::vector<std::string>& champs) { vu = champs.empty(); });
+  const RapportPasse r =
+      banc.moteur
+          .MettreAJourEnUneLecture(banc.dossier.Chemin("script.sql"), sortie, {}, test::Tous(), test::PlusUnJour(),
+                                   banc.obs, [&](const std::vector<std::string>& champs) { vu = champs.empty(); })
+          .rapport;
   EXPECT_TRUE(vu);
   EXPECT_TRUE(r.datesValides);
   EXPECT_EQ(DossierTemporaire::Lire(sortie), "ancienne sortie\n");
@@ -337,15 +352,14 @@ TEST(Moteur, ValeursNonConvertiesLigneChampEtTexte) {
       "CREATE TABLE a (x INT, d DATE);\nCREATE TABLE \"B\" (e DATE, f DATE);\n"
       "INSERT INTO a VALUES (1, '2004-02-30'), (2,\n  'hier');\n"
       "INSERT INTO \"B\" VALUES (NULL, 20040101), ('', \"2004-01-01\");\n");
-  const RapportPasse r = banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), banc.dossier.Chemin("sortie.sql"),
-                                                 test::Tous(), test::PlusUnJour(), banc.obs);
+  banc.MettreAJour();
+  const RapportPasse r = banc.rapport;
   EXPECT_EQ(r.nbNonConverties, 4u);
-  EXPECT_EQ(r.LignesNonConverties(banc.moteur.champs()),
+  EXPECT_EQ(r.LignesNonConverties(banc.lu.champs()),
             (std::vector<std::string>{"ligne 3\ta.d\t'2004-02-30'", "ligne 4\ta.d\t'hier'",
                                       "ligne 5\t\"B\".f\t20040101", "ligne 5\t\"B\".e\t''"}));
   // Le relevé de l'analyse signale les mêmes valeurs.
-  EXPECT_EQ(banc.moteur.rapport().LignesNonConverties(banc.moteur.champs()),
-            r.LignesNonConverties(banc.moteur.champs()));
+  EXPECT_EQ(banc.lu.rapport.LignesNonConverties(banc.lu.champs()), r.LignesNonConverties(banc.lu.champs()));
 }
 
 TEST(Moteur, VingtValeursNonConvertiesGardeesLesAutresComptees) {
@@ -353,11 +367,11 @@ TEST(Moteur, VingtValeursNonConvertiesGardeesLesAutresComptees) {
   std::string script = "CREATE TABLE t (d DATE);\n";
   for (int i = 1; i <= 25; ++i) script.append("INSERT INTO t VALUES ('x").append(std::to_string(i)).append("');\n");
   banc.Analyser(script);
-  const RapportPasse r = banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), banc.dossier.Chemin("sortie.sql"),
-                                                 test::Tous(), test::PlusUnJour(), banc.obs);
+  banc.MettreAJour();
+  const RapportPasse r = banc.rapport;
   EXPECT_EQ(r.nbNonConverties, 25u);
   ASSERT_EQ(r.nonConverties.size(), RapportPasse::nbNonConvertiesGardees);
-  const std::vector<std::string> lignes = r.LignesNonConverties(banc.moteur.champs());
+  const std::vector<std::string> lignes = r.LignesNonConverties(banc.lu.champs());
   ASSERT_EQ(lignes.size(), 21u);
   EXPECT_EQ(lignes.front(), "ligne 2\tt.d\t'x1'");
   EXPECT_EQ(lignes[19], "ligne 21\tt.d\t'x20'");
@@ -368,26 +382,122 @@ TEST(Moteur, ValeurNonConvertieTresLongueCoupeeAuCompteRendu) {
   Banc banc;
   const std::string longue = "'" + std::string(3000, 'x') + "'";
   banc.Analyser("CREATE TABLE t (d DATE);\nINSERT INTO t VALUES (" + longue + ");");
-  const RapportPasse r = banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), banc.dossier.Chemin("sortie.sql"),
-                                                 test::Tous(), test::PlusUnJour(), banc.obs);
+  banc.MettreAJour();
+  const RapportPasse r = banc.rapport;
   ASSERT_EQ(r.nonConverties.size(), 1u);
   EXPECT_EQ(r.nonConverties[0].texte, longue.substr(0, 1024) + "\u2026");
   EXPECT_EQ(DossierTemporaire::Lire(banc.dossier.Chemin("sortie.sql")),
             "CREATE TABLE t (d DATE);\r\nINSERT INTO t VALUES (" + longue + ");\r\n");
 }
 
-// ---------------------------------------------------------------------------------------------
-// Échecs et interruptions : le moteur et la cible restent tels qu'ils étaient
+// Chaque champ choisi a son compte de dates décalées et de valeurs restées telles quelles ;
+// chaque valeur gardée, sa raison.
+TEST(Moteur, CompteRenduParChampEtRaisons) {
+  Banc banc;
+  banc.Analyser(
+      "CREATE TABLE T (a DATE, b DATE, c DATE, d DATE);\n"
+      "INSERT INTO T VALUES ('2004-01-31', 'hier', '9999-12-15', '2004-01-01');\n"
+      "INSERT INTO T VALUES ('2004-02-29', '2004-02-30', NULL, '2004-01-02');\n");
+  ReglagesDates deuxMois = test::PlusUnMois();
+  deuxMois.nombre = 2;
+  banc.MettreAJour(test::Indices(4, {0, 1, 2}), deuxMois);
+  const RapportPasse& r = banc.rapport;
+  EXPECT_EQ(r.LignesParChamp(banc.lu.champs()),
+            (std::vector<std::string>{"T.a : 2 dates décalées, 0 valeur non convertie",
+                                      "T.b : 0 date décalée, 2 valeurs non converties",
+                                      "T.c : 0 date décalée, 1 valeur non convertie"}));
+  ASSERT_EQ(r.nonConverties.size(), 3u);
+  EXPECT_EQ(r.nonConverties[0].raison, Raison::pasUneDate);
+  EXPECT_EQ(r.nonConverties[1].raison, Raison::horsCalendrier);
+  EXPECT_EQ(r.nonConverties[2].raison, Raison::dateInvalide);
+  EXPECT_EQ(r.nbDecalees(), 2u);
+  EXPECT_EQ(r.nbChampsDecales(), 1u);
+  EXPECT_EQ(r.nbHorsCalendrier, 1u);
+  EXPECT_EQ(r.alerte(), RapportPasse::Alerte::datesInvalides);
+  // La date qui sortirait du calendrier reste telle quelle.
+  EXPECT_NE(DossierTemporaire::Lire(banc.dossier.Chemin("sortie.sql")).find("'9999-12-15'"), std::string::npos);
+}
 
-TEST(Moteur, ScriptIntrouvableLaisseChampsEtIntervalles) {
+// L'ordre des passes de la lecture d'un script, décidé pour les deux faces.
+TEST(Moteur, LireScriptsDansLOrdre) {
+  Banc banc;
+  const auto avecInserts = banc.Ecrire("CREATE TABLE T (d DATE);\nINSERT INTO T VALUES ('2004-01-31');\n", "a.sql");
+  const auto definitions = banc.Ecrire("CREATE TABLE T (d DATE);\n", "b.sql");
+  const auto sansDate = banc.Ecrire("CREATE TABLE T (n INT);\n", "c.sql");
+  const auto inserts = banc.Ecrire("INSERT INTO T VALUES ('2010-06-15');\n", "i.sql");
+  int nbDemandes = 0;
+  std::optional<std::filesystem::path> reponse = inserts;
+  const Moteur::DemandeInserts demander = [&](const ResultatAnalyse& lues) {
+    ++nbDemandes;
+    EXPECT_EQ(lues.champs(), std::vector<std::string>{"T.d"});
+    EXPECT_FALSE(lues.datesRelevees);
+    return reponse;
+  };
+  const struct {
+    const char* nom;
+    std::filesystem::path creation;
+    std::optional<std::filesystem::path> inserts;
+    bool relever;
+    int nbDemandes;
+    std::filesystem::path copie;  // le script que la mise à jour recopiera
+    std::vector<std::string> intervalles;
+  } cas[] = {
+      {"INSERT dans le script de création : rien à demander",
+       avecInserts,
+       std::nullopt,
+       true,
+       0,
+       avecInserts,
+       {"2004-01-31 2004-01-31"}},
+      {"définitions seules : le script d'insertions demandé",
+       definitions,
+       std::nullopt,
+       true,
+       1,
+       inserts,
+       {"2010-06-15 2010-06-15"}},
+      {"sans colonne date : rien d'autre", sansDate, std::nullopt, true, 0, sansDate, {}},
+      {"script d'insertions donné : ses dates, pas celles du script de création",
+       avecInserts,
+       inserts,
+       true,
+       0,
+       inserts,
+       {"2010-06-15 2010-06-15"}},
+      {"sans relevé : le script d'insertions retenu", avecInserts, inserts, false, 0, inserts, {"-"}},
+      {"le même script deux fois", avecInserts, avecInserts, true, 0, avecInserts, {"2004-01-31 2004-01-31"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    nbDemandes = 0;
+    const ResultatAnalyse lu =
+        banc.moteur.LireScripts(c.creation, c.inserts, demander, {}, test::PlusUnJour(), banc.obs, c.relever);
+    EXPECT_EQ(nbDemandes, c.nbDemandes);
+    EXPECT_EQ(lu.inserts, c.copie);
+    EXPECT_EQ(TextesIntervalles(lu.intervalles()), c.intervalles);
+  }
+  // Rien de choisi : rien d'autre n'est lu.
+  reponse.reset();
+  const ResultatAnalyse lu =
+      banc.moteur.LireScripts(definitions, std::nullopt, demander, {}, test::PlusUnJour(), banc.obs);
+  EXPECT_FALSE(lu.datesRelevees);
+  EXPECT_EQ(lu.inserts, definitions);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Échecs et interruptions : la cible reste telle qu'elle était, rien n'est rendu
+
+TEST(Moteur, ScriptIntrouvableNEcritRien) {
   Banc banc;
   banc.Analyser(Entree(exemple));
-  const std::vector<std::string> champs = banc.moteur.champs();
-  const std::vector<std::string> intervalles = banc.Intervalles();
   const auto absent = banc.dossier.Chemin("absent.sql");
   EXPECT_EQ(MessageEchec([&] { banc.moteur.AnalyserCreate(absent, {}, test::PlusUnJour(), banc.obs); }),
             "Fichier introuvable.");
-  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(absent, test::PlusUnJour(), banc.obs); }),
+  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(banc.lu, absent, test::PlusUnJour(), banc.obs); }),
+            "Fichier introuvable.");
+  EXPECT_EQ(MessageEchec([&] {
+              banc.moteur.LireScripts(banc.dossier.Chemin("script.sql"), absent, {}, {}, test::PlusUnJour(), banc.obs);
+            }),
             "Fichier introuvable.");
   EXPECT_EQ(MessageEchec([&] {
               banc.moteur.MettreAJourEnUneLecture(absent, banc.dossier.Chemin("sortie.sql"), {}, test::Tous(),
@@ -395,14 +505,10 @@ TEST(Moteur, ScriptIntrouvableLaisseChampsEtIntervalles) {
             }),
             "Fichier introuvable.");
   EXPECT_EQ(MessageEchec([&] {
-              banc.moteur.MettreAJour(absent, banc.dossier.Chemin("sortie.sql"), test::Tous(), test::PlusUnJour(),
-                                      banc.obs);
+              banc.moteur.MettreAJour(banc.Autre(absent), banc.dossier.Chemin("sortie.sql"), test::Tous(),
+                                      test::PlusUnJour(), banc.obs);
             }),
             "Fichier introuvable.");
-  EXPECT_EQ(banc.moteur.champs(), champs);
-  EXPECT_EQ(banc.Intervalles(), intervalles);
-  EXPECT_TRUE(banc.moteur.insertTrouve());
-  EXPECT_TRUE(banc.moteur.intervallesPrets());
   EXPECT_EQ(banc.dossier.Contenu(), std::set<std::string>{"script.sql"});
 }
 
@@ -413,12 +519,12 @@ TEST(Moteur, EchecDeLectureLaisseLesIntervallesEtLaSortie) {
   const auto dossierSql = banc.dossier.Chemin("dossier.sql");
   std::filesystem::create_directory(dossierSql);
   const std::string eisdir = "Ce nom est celui d'un dossier.";
-  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(dossierSql, test::PlusUnJour(), banc.obs); }), eisdir);
+  EXPECT_EQ(MessageEchec([&] { banc.moteur.ReleverDates(banc.lu, dossierSql, test::PlusUnJour(), banc.obs); }), eisdir);
   EXPECT_EQ(MessageEchec([&] { banc.moteur.AnalyserCreate(dossierSql, {}, test::PlusUnJour(), banc.obs); }), eisdir);
   EXPECT_EQ(banc.Intervalles(), avant);
-  EXPECT_EQ(banc.moteur.champs().size(), 2u);
   const auto sortie = banc.Ecrire("ancienne sortie\n", "sortie.sql");
-  EXPECT_THROW(banc.moteur.MettreAJour(dossierSql, sortie, test::Tous(), test::PlusUnJour(), banc.obs), ErreurFichier);
+  EXPECT_THROW(banc.moteur.MettreAJour(banc.Autre(dossierSql), sortie, test::Tous(), test::PlusUnJour(), banc.obs),
+               ErreurFichier);
   EXPECT_EQ(DossierTemporaire::Lire(sortie), "ancienne sortie\n");
   EXPECT_EQ(banc.dossier.Contenu(), (std::set<std::string>{"dossier.sql", "script.sql", "sortie.sql"}));
 }
@@ -447,14 +553,12 @@ TEST(Moteur, EchecDEcritureEnCoursDeParcours) {
   EXPECT_EQ(banc.MettreAJour().substr(0, 34), "CREATE TABLE T (id INT, d DATE);\r\n");
 }
 
-TEST(Moteur, InterruptionLaisseLeMoteurEtLaCible) {
+TEST(Moteur, InterruptionLaisseLaCible) {
   Banc banc;
   std::string script = "CREATE TABLE T (id INT, d DATE);\n";
   for (int i = 0; i < 1000; ++i)
     script.append("INSERT INTO T VALUES (").append(std::to_string(i)).append(", '2004-01-31');\n");
   banc.Analyser(Entree(exemple));
-  const std::vector<std::string> champs = banc.moteur.champs();
-  const std::vector<std::string> intervalles = banc.Intervalles();
   banc.Ecrire(script, "long.sql");
   const auto sortie = banc.Ecrire("ancienne sortie\n", "sortie.sql");
   // L'observateur est interrogé à chaque bloc lu, le premier compris : arrêt à la première question.
@@ -463,17 +567,14 @@ TEST(Moteur, InterruptionLaisseLeMoteurEtLaCible) {
   EXPECT_THROW(banc.moteur.AnalyserCreate(banc.dossier.Chemin("long.sql"), {}, test::PlusUnJour(), arret),
                Interruption);
   arret.nbInterrogations = 0;
-  EXPECT_THROW(banc.moteur.ReleverDates(banc.dossier.Chemin("long.sql"), test::PlusUnJour(), arret), Interruption);
+  EXPECT_THROW(banc.moteur.ReleverDates(banc.lu, banc.dossier.Chemin("long.sql"), test::PlusUnJour(), arret),
+               Interruption);
   arret.nbInterrogations = 0;
-  EXPECT_THROW(
-      banc.moteur.MettreAJour(banc.dossier.Chemin("script.sql"), sortie, test::Tous(), test::PlusUnJour(), arret),
-      Interruption);
+  EXPECT_THROW(banc.moteur.MettreAJour(banc.lu, sortie, test::Tous(), test::PlusUnJour(), arret), Interruption);
   arret.nbInterrogations = 0;
   EXPECT_THROW(banc.moteur.MettreAJourEnUneLecture(banc.dossier.Chemin("long.sql"), sortie, {}, test::Tous(),
                                                    test::PlusUnJour(), arret),
                Interruption);
-  EXPECT_EQ(banc.moteur.champs(), champs);
-  EXPECT_EQ(banc.Intervalles(), intervalles);
   EXPECT_EQ(DossierTemporaire::Lire(sortie), "ancienne sortie\n");
   EXPECT_EQ(banc.dossier.Contenu(), (std::set<std::string>{"long.sql", "script.sql", "sortie.sql"}));
 }

@@ -104,11 +104,11 @@ TEST(Catalogue, ColonnesParNomEtParRang) {
 
 TEST(Catalogue, ReleveDesIntervalles) {
   ChampDate champ;
-  EXPECT_FALSE(champ.dateRelevee);
-  for (Jours j : {100, 50, 200, 150}) champ.Relever(j);
-  EXPECT_TRUE(champ.dateRelevee);
-  EXPECT_EQ(champ.dateMin, 50);
-  EXPECT_EQ(champ.dateMax, 200);
+  EXPECT_TRUE(champ.releve.vide());
+  for (Jours j : {100, 50, 200, 150, -719162}) champ.Relever(j);
+  EXPECT_FALSE(champ.releve.vide());
+  EXPECT_EQ(champ.releve.plusAncienne(), -719162);
+  EXPECT_EQ(champ.releve.plusRecente(), 200);
 }
 
 }  // namespace

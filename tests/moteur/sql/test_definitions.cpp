@@ -219,16 +219,16 @@ TEST(Definitions, SoixanteTablesDeVingtCinqColonnesDate) {
     script += "  PRIMARY KEY (id)\n);\n";
   }
   test::DossierTemporaire dossier;
-  Moteur moteur;
   test::ObservateurTest obs;
-  moteur.AnalyserCreate(dossier.Ecrire("creation.sql", script), {}, test::PlusUnJour(), obs);
-  ASSERT_EQ(moteur.catalogue().nbTables(), 60u);
-  ASSERT_EQ(moteur.champs().size(), 1500u);
-  EXPECT_EQ(moteur.champs().back(), "T59.d24");
-  const ChampDate& dernier = moteur.catalogue().tables[59].champs[24];
+  const ResultatAnalyse lu =
+      Moteur().AnalyserCreate(dossier.Ecrire("creation.sql", script), {}, test::PlusUnJour(), obs);
+  ASSERT_EQ(lu.catalogue.nbTables(), 60u);
+  ASSERT_EQ(lu.champs().size(), 1500u);
+  EXPECT_EQ(lu.champs().back(), "T59.d24");
+  const ChampDate& dernier = lu.catalogue.tables[59].champs[24];
   EXPECT_EQ(dernier.rangChamp, 26);
   EXPECT_EQ(dernier.entree, 1499u);
-  EXPECT_EQ(moteur.intervalles().size(), 1500u);
+  EXPECT_EQ(lu.intervalles().size(), 1500u);
 }
 
 }  // namespace
