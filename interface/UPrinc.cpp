@@ -702,7 +702,9 @@ void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
   for (const ValeurNonConvertie& v : rapport.nonConverties)
     complements.valeurs.append({v.ligne, DecoderOctets(TexteAffichable(v.Nom(champs))),
                                 DecoderOctets(TexteAffichable(v.texte)), Texte(TexteRaison(v.raison))});
-  if (rapport.nbNonConverties > rapport.nonConverties.size()) complements.suite = details.last();
+  // « … et K autres » précède la ligne d'un script fini au milieu d'une instruction.
+  if (rapport.nbNonConverties > rapport.nonConverties.size())
+    complements.suite = details.at(details.size() - (rapport.finDansInstruction > 0 ? 2 : 1));
   complements.details = details.join(QLatin1Char('\n'));
   BoiteMessage::Montrer(
       BoiteMessage::Genre::rapport,

@@ -1,27 +1,10 @@
 #include "moteur/sql/Catalogue.h"
 
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/sql/Selection.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {
-
-std::string CleCourte(std::string_view nom) {
-  std::size_t debut = 0;
-  char fermeture = 0;
-  for (std::size_t i = 0; i < nom.size(); ++i) {
-    const char c = nom[i];
-    if (fermeture != 0) {
-      if (c == fermeture) fermeture = 0;
-    } else if (c == '"' || c == '`') {
-      fermeture = c;
-    } else if (c == '[') {
-      fermeture = ']';
-    } else if (c == '.') {
-      debut = i + 1;
-    }
-  }
-  return CleNom(nom.substr(debut));
-}
 
 bool TypeDate(std::string_view type, bool horodatages) {
   const std::string cle = CleNom(type);

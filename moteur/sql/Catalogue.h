@@ -119,10 +119,6 @@ class Catalogue {
   std::size_t nbHorodatagesNonComptes_ = 0;
 };
 
-// Clé de la dernière partie d'un nom qualifié tel qu'écrit (« public."t" » → « T ») : le point qui
-// sépare les parties est hors des guillemets d'identifiant (« "a.b" » est un seul nom).
-std::string CleCourte(std::string_view nom);
-
 // Le type d'une colonne date, tel qu'écrit dans sa définition : son nom, sans guillemets
 // d'identifiant (« "date" », « [datetime] »), commence par DATE, ou par TIMESTAMP avec les
 // horodatages.

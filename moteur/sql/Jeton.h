@@ -7,7 +7,7 @@ namespace morvelle {
 
 enum class TypeJeton : std::uint8_t {
   mot,          // suite de lettres, chiffres, « _ », « $ » et octets non ASCII
-  chaine,       // '…'
+  chaine,       // '…', ou $$…$$ et $étiquette$…$étiquette$ (octet « $ »)
   cite,         // "…" ou `…` : identifiant cité, ou valeur entre guillemets
   crochet,      // […] : identifiant entre crochets, sans saut de ligne
   commentaire,  // -- jusqu'à la fin de la ligne, ou /* … */
@@ -26,8 +26,9 @@ struct Jeton {
   char octet = 0;       // ponctuation : l'octet ; chaîne, cite : la quote ; champ : '\t' quand une tabulation le suit
   bool ferme = true;    // chaîne, cite, commentaire /* */ : refermés avant la fin du texte
   bool colle = false;   // rien (ni blanc, ni commentaire) entre le jeton précédent et celui-ci
-  bool avecCR = false;  // mot, crochet : un CR seul s'y trouve, qui n'en fait pas partie
-  long ligne = 0;       // ligne du texte où le jeton commence, à partir de 1
+  bool avecCR = false;  // des CR écartés de la sortie s'y trouvent : le texte se lit sans les CR seuls
+  bool sautOuCR = false;  // un LF ou un CR s'y trouve, gardé ou écarté
+  long ligne = 0;         // ligne du texte où le jeton commence, à partir de 1
   std::uint64_t debut = 0;
   std::uint64_t fin = 0;
 };

@@ -1,13 +1,11 @@
 #include "moteur/sql/LecteurScript.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
 
-#include "moteur/sql/Lexeur.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/sql/RapportPasse.h"
 #include "moteur/sql/Selection.h"
-#include "moteur/texte/RechercheOctets.h"
 #include "moteur/texte/TamponSortie.h"
 #include "moteur/texte/Texte.h"
 
@@ -47,11 +45,12 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
 LecteurScript::~LecteurScript() { lex_.SuivreInstructions(nullptr); }
 
 bool LecteurScript::Avancer() {
+  const bool rapides = param_.cheminsRapides;
   for (;;) {
     // Valeurs qui ne prennent pas part au parcours : leurs octets ordinaires, leurs virgules et
     // les « ),( » entre rangées passent d'un coup ; une date entre quotes sans rien d'autre se lit
     // sur place, et la suite reprend au séparateur qui la suit.
-    while (etat_ == Etat::insertRangee) {
+    while (rapides && etat_ == Etat::insertRangee) {
       if (champValeur_ < 0) {
         // Arrêté devant une valeur date qui commence : elle est la valeur en cours ; sinon la
         // valeur en cours reste sans intérêt et le jeton ordinaire prend la suite.
@@ -68,6 +67,7 @@ bool LecteurScript::Avancer() {
       EpinglerValeur();
     const Jeton j = lex_.Suivant();
     if (j.type == TypeJeton::attente) return false;
+    if (j.type == TypeJeton::finTexte) NoterFinTexte();
     Traiter(j);
     if (j.type == TypeJeton::finTexte) return true;
   }
@@ -127,7 +127,37 @@ void LecteurScript::Terminer() {
     lex_.Liberer();
   }
   etat_ = Etat::entre;
-  lex_.FixerBrut(false);
+}
+
+void LecteurScript::NoterFinTexte() {
+  long ligne = lex_.ligneJetonOuvert();
+  if (ligne == 0 && InstructionOuverte()) ligne = ligneInstruction_;
+  if (ligne == 0) return;
+  // Un script tronqué (un tube fermé trop tôt) : ce qui manque n'a pas été converti.
+  rapport_.datesValides = false;
+  rapport_.finDansInstruction = ligne;
+}
+
+bool LecteurScript::InstructionOuverte() const {
+  switch (etat_) {
+    case Etat::insertListe:
+    case Etat::insertAvantRangee:
+    case Etat::insertRangee:
+    case Etat::insertEntreRangees:
+    case Etat::copieListe:
+    case Etat::copieAvantDonnees:
+    case Etat::copieDonnees:
+      return true;
+    case Etat::insertTete:
+    case Etat::insertApresRangee:
+    case Etat::insertReste:
+    case Etat::createItems:
+      return nbOuvr_ > nbFerm_;
+    case Etat::copieTete:
+      return etapeCopie_ == 3;
+    default:
+      return false;
+  }
 }
 
 void LecteurScript::TraiterCommande() {
@@ -176,12 +206,14 @@ void LecteurScript::Commencer(const Jeton& j) {
   nbOuvr_ = nbFerm_ = 0;
   valuesVu_ = parentheseApresValues_ = false;
   etat_ = Etat::autre;
+  ligneInstruction_ = j.ligne;
   dernier_ = 'x';
   if (j.type != TypeJeton::mot) {
     Compter(j);
     return;
   }
   const std::string_view mot = Mot(j);
+  if (mot.empty()) return;
   const char c = Majuscule(mot[0]);
   if (c == 'I' && CommencePar(mot, "INSERT")) {
     etat_ = Etat::insertTete;
@@ -219,8 +251,7 @@ void LecteurScript::Commencer(const Jeton& j) {
   tete_ = Tete::avantNom;
   motsASauter_ = 0;
   groupeASauter_ = apresWith_ = false;
-  lex_.FixerBrut(true);
-  if (EssayerEnteteConnue(j)) return;
+  if (param_.cheminsRapides && EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
   debutEntete_ = j.debut;
   lex_.Epingler(j.debut);
@@ -240,69 +271,24 @@ namespace {
 constexpr std::size_t longueurEnteteMax = 4096;
 constexpr std::size_t nbEntetesMax = 16;
 
-constexpr bool BlancDeMiseEnPage(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool AFinDeLigne(std::string_view texte) {
-  const char* fin = texte.data() + texte.size();
-  return ProchainParmi(texte.data(), fin, '\n', '\r', '\n', '\r') != fin;
-}
-
-// Longueur du début de `texte` qui répète `forme` (une tête où chaque suite de blancs est réduite à
-// une espace) à la mise en page près : une espace de la forme y vaut une suite de blancs, fins
-// de ligne comprises, et rien d'autre ne diffère. 0 quand il ne la répète pas.
-std::size_t Repetition(std::string_view texte, std::string_view forme) {
-  // Octet par octet : une tête qui ne répète pas la forme s'en écarte le plus souvent tôt.
-  const char* t = texte.data();
-  const char* const finTexte = t + texte.size();
-  for (const char c : forme) {
-    if (t >= finTexte) return 0;
-    if (c == ' ') {
-      // Un CR seul n'est pas un blanc : il disparaît et colle ce qui l'entoure.
-      const auto blanc = [&] { return BlancDeMiseEnPage(*t) && (*t != '\r' || (t + 1 < finTexte && t[1] == '\n')); };
-      if (!blanc()) return 0;
-      while (t < finTexte && blanc()) ++t;
-    } else {
-      if (*t != c) return 0;
-      ++t;
-    }
-  }
-  return static_cast<std::size_t>(t - texte.data());
-}
-
 }  // namespace
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  const std::string_view disponible = lex_.Disponible(j.debut);
-  for (std::size_t k = 0; k < entetes_.size(); ++k) {
-    const EnteteConnue& e = entetes_[k];
-    // Le plus souvent la tête est répétée à l'octet près ; sinon, à la mise en page près.
-    std::size_t longueur = 0;
-    bool finsDeLigne = true;
-    if (disponible.size() >= e.exacte.size() && std::memcmp(disponible.data(), e.exacte.data(), e.exacte.size()) == 0) {
-      longueur = e.exacte.size();
-      finsDeLigne = e.finsDeLigne;
-    } else {
-      longueur = Repetition(disponible, e.octets);
-    }
-    if (longueur == 0) continue;
-    // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-    if (k > 0) std::swap(entetes_[0], entetes_[k]);
-    table_ = entetes_[0].table;
-    liste_ = listeVue_ = entetes_[0].liste;
-    lienVal_ = entetes_[0].lienVal;
-    nbOuvr_ = entetes_[0].nbOuvr;
-    nbFerm_ = entetes_[0].nbFerm;
-    valuesVu_ = parentheseApresValues_ = true;
-    dernier_ = '(';
-    enteteSimple_ = false;
-    if (finsDeLigne)
-      lex_.PasserConnu(j.debut + longueur);
-    else
-      lex_.Sauter(j.debut + longueur);
-    CommencerRangee();
-    return true;
-  }
-  return false;
+  const int k =
+      lex_.PasserEntete(j.debut, entetes_, [](const EnteteConnue& e) -> const FormeEntete& { return e.tete; });
+  if (k < 0) return false;
+  // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
+  if (k > 0) std::swap(entetes_[0], entetes_[static_cast<std::size_t>(k)]);
+  table_ = entetes_[0].table;
+  liste_ = listeVue_ = entetes_[0].liste;
+  lienVal_ = entetes_[0].lienVal;
+  nbOuvr_ = entetes_[0].nbOuvr;
+  nbFerm_ = entetes_[0].nbFerm;
+  valuesVu_ = parentheseApresValues_ = true;
+  dernier_ = '(';
+  enteteSimple_ = false;
+  CommencerRangee();
+  return true;
 }
 
 void LecteurScript::RetenirEntete(const Jeton& parenthese) {
@@ -310,28 +296,12 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   enteteSimple_ = false;
   lex_.Liberer();
   // La tête se passe d'un coup seulement si la relire n'aurait d'autre effet que ses fins de
-  // ligne et ses CR : ni chaîne, ni commentaire, ni saut de ligne dans un nom cité.
-  if (!lex_.EnMemoire(debutEntete_)) return;
-  const std::string_view octets = lex_.Texte(debutEntete_, parenthese.fin);
-  if (octets.size() > longueurEnteteMax) return;
-  // La forme de la tête : ses suites de blancs réduites à une espace. Les mêmes jetons mis en page
-  // autrement (les exports coupent les lignes où ils veulent) la répètent.
+  // ligne et ses CR : ni chaîne, ni commentaire, ni saut de ligne dans un nom cité. Sa forme
+  // (les mêmes jetons mis en page autrement : les exports coupent les lignes où ils veulent) la
+  // reconnaît aussi.
+  if (!param_.cheminsRapides || parenthese.fin - debutEntete_ > longueurEnteteMax) return;
   EnteteConnue e;
-  e.exacte = octets;
-  e.finsDeLigne = AFinDeLigne(octets);
-  bool blanc = false;
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    const char c = octets[i];
-    if (c == '\r' && (i + 1 >= octets.size() || octets[i + 1] != '\n')) return;  // CR seul : sans forme sûre
-    if (BlancDeMiseEnPage(c)) {
-      if (!blanc) e.octets.push_back(' ');
-      blanc = true;
-      continue;
-    }
-    if (static_cast<unsigned char>(c) <= ' ') return;  // autre blanc : sans forme sûre
-    blanc = false;
-    e.octets.push_back(c);
-  }
+  if (!lex_.DecrireEntete(debutEntete_, parenthese.fin, e.tete)) return;
   e.table = table_;
   e.liste = liste_;
   e.lienVal = lienVal_;
@@ -345,17 +315,10 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
     entetes_.back() = std::move(e);
 }
 
-std::string_view LecteurScript::Mot(const Jeton& j) {
-  const std::string_view texte = lex_.Texte(j);
-  if (!j.avecCR) return texte;
-  motSansCR_.clear();
-  for (const char c : texte)
-    if (c != '\r') motSansCR_.push_back(c);
-  return motSansCR_;
-}
+std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, motSansCR_); }
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
-  const std::string_view texte = lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
+  const std::string_view texte = Mot(j);
   if (j.colle && j.debut == finGroupe_ && !groupe.empty())
     groupe.append(texte);
   else
@@ -393,7 +356,7 @@ bool LecteurScript::LireListeColonnes(const Jeton& j) {
 void LecteurScript::AjouterAElement(const Jeton& j) {
   // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
   if (!element_.empty() && !j.colle) element_.push_back(' ');
-  if (lex_.EnMemoire(j)) element_.append(Mot(j));
+  element_.append(Mot(j));
 }
 
 bool LecteurScript::PrendPart(const TableDate& table, int c) const {
@@ -418,7 +381,7 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
     etat_ = Etat::entre;
     return;
   }
-  if ((j.type != TypeJeton::mot && j.type != TypeJeton::chaine) || !lex_.EnMemoire(j)) return;
+  if (j.type != TypeJeton::mot && j.type != TypeJeton::chaine) return;
   std::string_view mot = Mot(j);
   if (j.type == TypeJeton::chaine && mot.size() >= 2) mot = mot.substr(1, mot.size() - 2);
   if (!cleReglageVue_) {
@@ -493,7 +456,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         ++rang_;
         if (!element_.empty() &&
             (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet) &&
-            lex_.EnMemoire(j)) {
+            lex_.Lisible(j)) {
           const std::string_view type = Mot(j);
           if (TypeDate(type, param_.horodatages))
             EnregistrerColonne();
@@ -548,7 +511,7 @@ bool LecteurScript::LireTeteRoutine(const Jeton& j) {
     default:
       break;
   }
-  if (j.type != TypeJeton::mot || !lex_.EnMemoire(j)) {
+  if (j.type != TypeJeton::mot || !lex_.Lisible(j)) {
     routinePossible_ = false;
     return false;
   }
@@ -582,7 +545,7 @@ bool LecteurScript::LireTeteRoutine(const Jeton& j) {
 }
 
 void LecteurScript::TraiterCode(const Jeton& j) {
-  const std::string_view mot = j.type == TypeJeton::mot && lex_.EnMemoire(j) ? Mot(j) : std::string_view{};
+  const std::string_view mot = j.type == TypeJeton::mot && lex_.Lisible(j) ? Mot(j) : std::string_view{};
   if (routine_.Lire(j, mot, lex_.terminateurOrdinaire())) etat_ = Etat::entre;
 }
 
@@ -637,27 +600,15 @@ void LecteurScript::EpinglerValeur() {
   if (sortie_ != nullptr) sortie_->Retenir(lex_.position());
 }
 
-bool LecteurScript::ValeurRapide() {
-  // Le cas de tous les exports : une chaîne sans échappement ni saut de ligne, tout entière dans
-  // la fenêtre, suivie de sa virgule ou de sa parenthèse.
-  if (!lex_.Libre()) return false;
-  const std::uint64_t pos = lex_.position();
-  const std::string_view d = lex_.Disponible(pos);
-  std::size_t i = 0;
-  while (i < d.size() && d[i] == ' ') ++i;
-  if (i >= d.size()) return false;
-  const char q = d[i];
-  if (q != '\'' && q != '"') return false;
-  const char* const fin = d.data() + d.size();
-  const char echap = q == '\'' && lex_.antislash() ? '\\' : q;
-  const char* r = ProchainParmi(d.data() + i + 1, fin, q, echap, '\n', '\r');
-  if (r + 1 >= fin || *r != q || r[1] == q || (r[1] != ',' && r[1] != ')')) return false;
-  const std::uint64_t debut = pos + i;
-  const std::uint64_t finValeur = pos + static_cast<std::uint64_t>(r + 1 - d.data());
+// Sur le chemin de chaque date : développée dans la boucle d'Avancer.
+[[gnu::always_inline]] inline bool LecteurScript::ValeurRapide() {
+  // Le cas de tous les exports : une chaîne sans saut de ligne, tout entière dans la fenêtre,
+  // suivie de sa virgule ou de sa parenthèse.
+  std::uint64_t debut = 0, fin = 0;
+  if (!lex_.ChaineSurPlace(debut, fin)) return false;
   const int c = champValeur_;
   champValeur_ = -1;
-  Convertir(c, debut, finValeur, lex_.numLigne(), false);  // chaîne lue sans fin de ligne
-  lex_.Sauter(finValeur);
+  Convertir(c, debut, fin, lex_.numLigne(), false);
   dernier_ = 'x';
   return true;
 }
@@ -670,10 +621,10 @@ void LecteurScript::FinirValeur(bool finTexte) {
     if (enveloppe_.Reconnue())
       ConvertirEnveloppe(c);
     else
-      Convertir(c, debutValeur_, finValeur_, ligneValeur_);
+      Convertir(c, debutValeur_, finValeur_, ligneValeur_, valeurSaut_);
   } else if (!finTexte) {
     // Une valeur vide n'est pas une date ; le texte fini après une virgule n'est pas une valeur.
-    Convertir(c, lex_.position(), lex_.position(), lex_.numLigne());
+    Convertir(c, lex_.position(), lex_.position(), lex_.numLigne(), false);
   }
   if (valeurEpinglee_) {
     valeurEpinglee_ = false;
@@ -726,7 +677,7 @@ void LecteurScript::Convertir(int c, std::uint64_t debut, std::uint64_t fin, lon
   const std::string_view texte = lex_.Texte(debut, fin);
   // Un saut de ligne ou un CR dans la valeur (une chaîne ouverte jusqu'à la fin du texte, même à
   // ses bords) : ce n'est pas une date, et la valeur n'est pas réécrite par-dessus une fin de ligne.
-  if (finsDeLigne && AFinDeLigne(texte)) {
+  if (finsDeLigne) {
     Signaler(c, texte, ligne, Raison::pasUneDate);
     return;
   }
@@ -768,7 +719,7 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne, Raison r
 // DEFAULT VALUES…) qui n'a pas de rangées.
 void LecteurScript::LireTeteInsert(const Jeton& j) {
   const auto motParmi = [&](std::initializer_list<std::string_view> mots) {
-    if (j.type != TypeJeton::mot || !lex_.EnMemoire(j)) return false;
+    if (j.type != TypeJeton::mot || !lex_.Lisible(j)) return false;
     const std::string_view mot = Mot(j);
     return std::any_of(mots.begin(), mots.end(), [&](std::string_view m) { return EgalSansCasse(mot, m); });
   };
@@ -875,14 +826,26 @@ void LecteurScript::SignalerNonLue() {
 }
 
 void LecteurScript::TraiterInsert(const Jeton& j) {
-  if (enteteSimple_ && (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire ||
-                        j.type == TypeJeton::finTexte || j.fin - debutEntete_ > longueurEnteteMax ||
-                        (j.type == TypeJeton::cite && (!j.ferme || AFinDeLigne(lex_.Texte(j)))))) {
+  if (etat_ == Etat::insertSuite) {
+    // Des rangées finies à une fin de ligne : une virgule en tête d'une ligne suivante, après
+    // blancs et commentaires, les continue ; tout autre jeton commence l'instruction suivante.
+    if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire) return;
+    if (!EstPonctuation(j, ',')) {
+      Terminer();
+      Traiter(j);
+      return;
+    }
+    etat_ = etatSuspendu_;
+  }
+  if (enteteSimple_ &&
+      (j.type == TypeJeton::chaine || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
+       j.fin - debutEntete_ > longueurEnteteMax || (j.type == TypeJeton::cite && (!j.ferme || j.sautOuCR)))) {
     enteteSimple_ = false;
     lex_.Liberer();
   }
   Compter(j);
   const bool fin = FinInsert(j);
+  const bool parEquilibre = fin && j.type == TypeJeton::finLigne && dernier_ != ';';
   if (j.type == TypeJeton::finLigne) dernier_ = 0;  // la règle regarde la fin de chaque ligne
   switch (etat_) {
     case Etat::insertTete:
@@ -953,17 +916,24 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
           --profondeurValeur_;
         }
       }
-      if (j.type == TypeJeton::commentaire && !valeurCommencee_) break;
+      // Un commentaire n'est jamais une part de la valeur, avant, après ou au milieu.
+      if (j.type == TypeJeton::commentaire) break;
       if (champValeur_ >= 0) {
         if (!valeurCommencee_) {
           valeurCommencee_ = true;
           debutValeur_ = j.debut;
           ligneValeur_ = j.ligne;
+          valeurSaut_ = false;
           enveloppe_.Commencer();
+        } else {
+          // Une fin de ligne, ou un CR écarté, entre deux jetons de la valeur.
+          const std::uint64_t cr = lex_.dernierCREcarte();
+          valeurSaut_ |= j.ligne != ligneValeur_ || (cr != Lexeur::aucune && cr >= finValeur_ && cr < j.debut);
         }
+        valeurSaut_ |= j.sautOuCR;
         finValeur_ = j.fin;
         if (enveloppe_.enCours()) {
-          if (lex_.EnMemoire(j))
+          if (lex_.Lisible(j))
             enveloppe_.Ajouter(j, j.type == TypeJeton::mot ? Mot(j) : lex_.Texte(j));
           else
             enveloppe_.Abandonner();
@@ -985,7 +955,13 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     default:
       break;
   }
-  if (fin) Terminer();
+  if (!fin) return;
+  if (parEquilibre) {
+    etatSuspendu_ = etat_;
+    etat_ = Etat::insertSuite;
+    return;
+  }
+  Terminer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -997,14 +973,16 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
       case TypeJeton::champ: {
         ++numValeur_;
         const int c = ChampDeValeur(numValeur_);
-        if (c >= 0 && lex_.EnMemoire(j)) {
-          const std::string_view texte = lex_.Texte(j);
+        if (c >= 0) {
           // Le champ entier est la valeur ; \N est NULL. Un CR dans le champ (le lexeur l'écarte
-          // déjà de la sortie) est un défaut de la ligne : la valeur reste telle quelle.
-          if (texte.find('\r') != std::string_view::npos)
-            Signaler(c, texte, j.ligne, Raison::pasUneDate);
-          else if (texte != "\\N")
-            Convertir(c, j.debut, j.fin, j.ligne, false);  // champ sans CR ni LF
+          // déjà de la sortie) est un défaut de la ligne : la valeur reste telle quelle. Un champ
+          // trop long pour être retenu n'est pas une date.
+          if (!lex_.Lisible(j))
+            Signaler(c, "\u2026", j.ligne, Raison::pasUneDate);
+          else if (j.sautOuCR)
+            Signaler(c, lex_.Texte(j), j.ligne, Raison::pasUneDate);
+          else if (lex_.Texte(j) != "\\N")
+            Convertir(c, j.debut, j.fin, j.ligne, false);
         }
         if (j.octet != '\t') numValeur_ = 1 << 30;  // plus de champ sur cette ligne
         break;

@@ -18,12 +18,12 @@
 #include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/EnveloppeDate.h"
 #include "moteur/sql/Jeton.h"
+#include "moteur/sql/Lexeur.h"
 #include "moteur/sql/RapportPasse.h"
 #include "moteur/sql/SuiviRoutine.h"
 
 namespace morvelle {
 
-class Lexeur;
 class TamponSortie;
 struct Selection;
 
@@ -34,6 +34,9 @@ struct ParametresLecture {
   bool releverEcrites = false;           // mise à jour : relevé des dates telles qu'écrites
   bool horodatages = false;              // les colonnes TIMESTAMP… sont des colonnes date
   const Selection* selection = nullptr;  // choix des champs catalogués en route
+  // Valeurs sautées d'un coup, date lue sur place, tête d'INSERT déjà vue : sans eux, tout se lit
+  // jeton par jeton, pour le même résultat.
+  bool cheminsRapides = true;
 };
 
 class LecteurScript : private EntreInstructions {
@@ -76,6 +79,7 @@ class LecteurScript : private EntreInstructions {
     insertSetNom,
     insertSetValeur,
     insertReste,
+    insertSuite,  // rangées finies à une fin de ligne : la suivante peut les continuer par « , »
     copieTete,
     copieListe,
     copieAvantDonnees,
@@ -88,6 +92,9 @@ class LecteurScript : private EntreInstructions {
   void TraiterCommande();
   void Commencer(const Jeton& j);
   void Terminer();
+  // Le texte finit : une instruction ou un jeton restés ouverts vont au compte rendu.
+  void NoterFinTexte();
+  bool InstructionOuverte() const;
   // Parenthèses et dernier octet de la ligne, pour les règles de fin d'instruction.
   void Compter(const Jeton& j);
   bool FinInsert(const Jeton& j) const;
@@ -107,7 +114,7 @@ class LecteurScript : private EntreInstructions {
 
   // Groupe de jetons collés : un nom tel que « public.t » ou « "a"."b" ».
   void Grouper(const Jeton& j, std::string& groupe);
-  // Texte d'un mot sans les CR seuls qu'il contient.
+  // Texte d'un jeton tel qu'il s'écrit (sans ses CR seuls) ; vide quand il est trop long.
   std::string_view Mot(const Jeton& j);
   std::string motSansCR_;
   void ChercherTable(const std::string& nom);
@@ -128,8 +135,8 @@ class LecteurScript : private EntreInstructions {
   void EpinglerValeur();
   bool ValeurRapide();
   void FinirValeur(bool finTexte);
-  // `finsDeLigne` faux : le texte est déjà connu sans CR ni LF.
-  void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne = true);
+  // `finsDeLigne` : la valeur contient un LF ou un CR ; ce n'est pas une date.
+  void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne);
   // La date d'une valeur enveloppée : seule sa chaîne est lue et remplacée.
   void ConvertirEnveloppe(int c);
   // La date `texte`, les octets [debut, fin), lue par `lecteur` (ConvertisseurDate ou ModeleDate) ;
@@ -155,7 +162,9 @@ class LecteurScript : private EntreInstructions {
   std::vector<std::string> tablesInconnues_;
 
   Etat etat_ = Etat::entre;
+  Etat etatSuspendu_ = Etat::entre;  // état repris par la virgule d'une ligne suivante
   // Instruction en cours
+  long ligneInstruction_ = 0;
   long nbOuvr_ = 0;
   long nbFerm_ = 0;
   char dernier_ = 0;  // dernier octet significatif de la ligne (hors commentaire --)
@@ -165,7 +174,6 @@ class LecteurScript : private EntreInstructions {
   std::string groupe_;  // nom en cours de lecture
   std::uint64_t finGroupe_ = 0;
   std::string element_;  // élément en cours d'une liste de colonnes
-  long ligneInstruction_ = 0;
 
   // Définition de table
   enum class Item : std::uint8_t { avant, nom, marche } item_ = Item::avant;
@@ -203,6 +211,7 @@ class LecteurScript : private EntreInstructions {
   std::uint64_t debutValeur_ = 0;
   std::uint64_t finValeur_ = 0;
   long ligneValeur_ = 0;
+  bool valeurSaut_ = false;  // un LF ou un CR dans la valeur en cours
   std::string nouveau_;
   EnveloppeDate enveloppe_;
   // Un export répète le même modèle de TO_DATE à chaque rangée : il ne s'analyse qu'une fois.
@@ -216,9 +225,7 @@ class LecteurScript : private EntreInstructions {
   // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
   // même tête à chaque ligne, elle ne se relit pas.
   struct EnteteConnue {
-    std::string exacte;        // les octets de la tête
-    std::string octets;        // sa forme : chaque suite de blancs réduite à une espace
-    bool finsDeLigne = false;  // la tête exacte contient des fins de ligne ou des CR
+    FormeEntete tete;
     int table = -1;
     bool liste = false;
     std::vector<int> lienVal;

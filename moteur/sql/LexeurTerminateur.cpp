@@ -2,10 +2,10 @@
 // après « DELIMITER x » (mysql) ou « SET TERM x ; » (isql de Firebird), et les lignes qui
 // finissent toute instruction : « GO » seul (sqlcmd), « / » seul (SQL*Plus). Ces commandes ne
 // sont pas du SQL : le serveur ne les voit jamais, seul le client les lit, ligne par ligne.
-#include <algorithm>
 #include <cstring>
 
 #include "moteur/sql/Lexeur.h"
+#include "moteur/texte/RechercheOctets.h"
 #include "moteur/texte/TamponSortie.h"
 #include "moteur/texte/Texte.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Au-delà, une ligne n'est pas une commande du client : elle se lit en jetons.
 constexpr std::size_t longueurCommandeMax = 1024;
 
-constexpr bool BlancDeLigne(char c) { return EstBlanc(c) && c != '\n'; }
+bool BlancDeLigne(char c) { return Lexeur::BlancHorsFinDeLigne(c); }
 
 enum class Reponse : std::uint8_t { non, oui, suite };
 
@@ -92,7 +92,7 @@ bool Lexeur::LireCommande(Jeton& j) {
   }
   // La commande est la ligne entière : elle doit être en mémoire jusqu'à son LF.
   const char* const limite = fin - p > static_cast<std::ptrdiff_t>(longueurCommandeMax) ? p + longueurCommandeMax : fin;
-  const char* const lf = std::find(p, limite, '\n');
+  const char* const lf = ProchainLF(p, limite);
   if (lf == limite && !(limite == fin && entree_.finTexte())) {
     if (limite < fin) return false;  // trop longue
     j = Attente();
@@ -120,7 +120,8 @@ bool Lexeur::LireCommande(Jeton& j) {
     if (nouveau.empty()) return false;
   }
   const std::uint64_t debut = pos_;
-  EcarterCR(debut, p, lf);
+  for (const char* x = p; x < lf; ++x)
+    if (*x == '\r') EcarterCR(debut + static_cast<std::uint64_t>(x - p));
   pos_ += ligne.size();
   j = Emettre(TypeJeton::commande, debut, pos_);
   j.ligne = numLigne_;
@@ -135,18 +136,20 @@ void Lexeur::FixerTerminateur(std::string_view terminateur) {
   terminateurOrdinaire_ = terminateur_ == ";";
   premierPropre_ = terminateurOrdinaire_ ? 0 : terminateur_[0];
   pointVirgule_ = terminateurOrdinaire_ ? ';' : 0;
-  terminateurDansMot_ = EstCarIdentifiant(terminateur_[0]);
+  terminateurDansMot_ = OctetDeMot(terminateur_[0]);
 }
 
-const char* Lexeur::FinAvantTerminateur(const char* p, const char* q) const {
-  const char* const fin = entree_.Adresse(entree_.fin());
+const char* Lexeur::FinAvantTerminateur(const char* p, const char* q, bool& aVoir) const {
+  const char* const fin = Adresse(entree_.fin());
   const std::size_t n = terminateur_.size();
-  for (const char* x = p + 1; x < q; ++x) {
+  for (const char* x = p; x < q; ++x) {
     if (*x != terminateur_[0]) continue;
-    if (static_cast<std::size_t>(fin - x) < n) {
+    const auto reste = static_cast<std::size_t>(fin - x);
+    if (reste < n) {
       // Le terminateur peut finir dans la suite du texte.
-      if (!entree_.finTexte() && static_cast<std::uint64_t>(q - p) < longueurRetenueMax) return nullptr;
-      continue;
+      if (entree_.finTexte() || std::memcmp(x, terminateur_.data(), reste) != 0) continue;
+      aVoir = true;
+      return x;
     }
     if (std::memcmp(x, terminateur_.data(), n) == 0) return x;
   }
@@ -154,13 +157,10 @@ const char* Lexeur::FinAvantTerminateur(const char* p, const char* q) const {
 }
 
 const char* Lexeur::ApresBlancsDeTete(const char* p, const char* fin) const {
-  while (p < fin && (*p == ' ' || *p == '\t')) ++p;
-  if (p >= fin) return nullptr;
-  const char c = Majuscule(*p);
-  if (c != 'G' && c != '/') return p;
-  if (c == 'G' && (p + 1 >= fin || Majuscule(p[1]) != 'O')) return p + 1 >= fin ? nullptr : p;
-  const char* suite = p + (c == 'G' ? 2 : 1);
-  return suite >= fin || EstBlanc(*suite) || (c == 'G' && EstChiffre(*suite)) ? nullptr : p;
+  while (p < fin && *p != '\r' && BlancHorsFinDeLigne(*p)) ++p;
+  // Ce qui commence comme GO ou « / » se lit en jetons : LireCommande seul dit si c'en est un.
+  if (p >= fin || debutsDeCommande[static_cast<unsigned char>(*p)] == 1) return nullptr;
+  return p;
 }
 
 }  // namespace morvelle

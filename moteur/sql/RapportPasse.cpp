@@ -83,6 +83,8 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
   if (nbNonConverties > nonConverties.size())
     lignes.push_back("\u2026 et " + std::to_string(nbNonConverties - nonConverties.size()) +
                      " autres valeurs non converties");
+  if (finDansInstruction > 0)
+    lignes.push_back("ligne " + std::to_string(finDansInstruction) + "\t" + messages::finAuMilieu);
   return lignes;
 }
 

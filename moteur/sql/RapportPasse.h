@@ -55,6 +55,9 @@ struct RapportPasse {
   std::uint64_t nbNonConverties = 0;
   std::uint64_t nbHorsCalendrier = 0;  // parmi elles, des dates que le décalage sortait du calendrier
   std::vector<CompteChamp> parChamp;   // par rang dans la liste des champs
+  // Le script finit au milieu d'une instruction ou d'une chaîne : la ligne où elle commence, 0
+  // sinon. Ce qui manque n'est pas converti (datesValides est faux).
+  long finDansInstruction = 0;
 
   void NoterDecalee(std::size_t champ) { Compte(champ).nbDecalees++; }
   void NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison);
@@ -76,8 +79,10 @@ struct RapportPasse {
   // « Table.colonne : N dates décalées, M valeurs non converties », un par champ choisi. Noms et
   // valeurs en texte affichable (TexteAffichable).
   std::vector<std::string> LignesParChamp(const std::vector<std::string>& champs) const;
-  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« Table » pour une instruction non lue), au plus 20, puis « … et K autres
-  // valeurs non converties » quand il y en a davantage. `champs` : les entrées de la liste des champs.
+  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« Table » pour une instruction non lue), au plus 20,
+  // puis « … et K autres valeurs non converties » quand il y en a davantage, et en dernier « ligne
+  // N<TAB>(fin du script au milieu d'une instruction) » pour un script tronqué. `champs` : les
+  // entrées de la liste des champs.
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;
 };
 

@@ -1,5 +1,6 @@
 #include "moteur/sql/Selection.h"
 
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {

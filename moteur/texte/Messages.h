@@ -34,6 +34,9 @@ inline std::string TexteFenetreTropGrande(unsigned long long mio) {
   return "Fenêtre de compression trop grande (" + std::to_string(mio) + " Mio) : décompresser d'abord avec zstd --long";
 }
 
+// Dernière ligne de la liste des valeurs non converties d'un script tronqué.
+inline constexpr const char* finAuMilieu = "(fin du script au milieu d'une instruction)";
+
 inline std::string TexteTraitementLigne(long numLigne) { return traitementLigne + std::to_string(numLigne); }
 
 // « Traitement ligne N — 43 % — reste 12 s » : la part lue quand la taille est connue (pas d'un

@@ -11,22 +11,43 @@
 
 namespace morvelle {
 
+// Un petit ensemble de quatre octets (répétés au besoin), préparé une fois pour des recherches
+// répétées : une boucle qui cherche le même ensemble à chaque tour ne le refait pas.
+class OctetsCherches {
+ public:
+  OctetsCherches(char a, char b, char c, char d) : a_(a), b_(b), c_(c), d_(d) {
+#if defined(__SSE2__)
+    va_ = _mm_set1_epi8(a), vb_ = _mm_set1_epi8(b), vc_ = _mm_set1_epi8(c), vd_ = _mm_set1_epi8(d);
+#endif
+  }
+
+  // Premier octet de [p, fin) de l'ensemble, ou fin.
+  const char* Prochain(const char* p, const char* fin) const {
+#if defined(__SSE2__)
+    while (fin - p >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va_), _mm_cmpeq_epi8(x, vb_)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(x, vc_), _mm_cmpeq_epi8(x, vd_)));
+      const int masque = _mm_movemask_epi8(m);
+      if (masque != 0) return p + __builtin_ctz(static_cast<unsigned>(masque));
+      p += 16;
+    }
+#endif
+    for (; p < fin; ++p)
+      if (*p == a_ || *p == b_ || *p == c_ || *p == d_) return p;
+    return fin;
+  }
+
+ private:
+  char a_, b_, c_, d_;
+#if defined(__SSE2__)
+  __m128i va_, vb_, vc_, vd_;
+#endif
+};
+
 // Premier octet de [p, fin) égal à a, b, c ou d, ou fin.
 inline const char* ProchainParmi(const char* p, const char* fin, char a, char b, char c, char d) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
-  while (fin - p >= 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(x, vc), _mm_cmpeq_epi8(x, vd)));
-    const int masque = _mm_movemask_epi8(m);
-    if (masque != 0) return p + __builtin_ctz(static_cast<unsigned>(masque));
-    p += 16;
-  }
-#endif
-  for (; p < fin; ++p)
-    if (*p == a || *p == b || *p == c || *p == d) return p;
-  return fin;
+  return OctetsCherches(a, b, c, d).Prochain(p, fin);
 }
 
 // Premier LF de [p, fin), ou fin.

@@ -42,20 +42,6 @@ std::size_t CompterCar(std::string_view texte, std::string_view cherche) {
   return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), cherche[0]));
 }
 
-void CalculerCle(std::string_view nom, std::string& cle) {
-  cle.clear();
-  for (char c : Rogner(nom)) {
-    if (c == '"' || c == '`' || c == '[' || c == ']') continue;
-    cle.push_back(Majuscule(c));
-  }
-}
-
-std::string CleNom(std::string_view nom) {
-  std::string cle;
-  CalculerCle(nom, cle);
-  return cle;
-}
-
 std::size_t ChercherSansCasse(std::string_view texte, std::string_view motMaj, std::size_t debut) {
   if (motMaj.empty()) return std::string_view::npos;
   for (std::size_t i = debut; i + motMaj.size() <= texte.size(); ++i)

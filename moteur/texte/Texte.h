@@ -33,12 +33,6 @@ bool EgalSansCasse(std::string_view a, std::string_view b);
 // Nombre d'occurrences du caractère unique `cherche` ; toute autre longueur donne 0.
 std::size_t CompterCar(std::string_view texte, std::string_view cherche);
 
-// Clé de comparaison d'un nom de table ou de colonne : sans guillemets d'identifiant
-// ("…", `…`, […]) et en majuscules ASCII, pour qu'un nom cité et le même nom nu se retrouvent.
-std::string CleNom(std::string_view nom);
-// La même, écrite dans `cle` dont la capacité resservira : pas d'allocation sur le chemin chaud.
-void CalculerCle(std::string_view nom, std::string& cle);
-
 // Position de la première occurrence de `motMaj` (insensible à la casse ASCII), ou npos.
 std::size_t ChercherSansCasse(std::string_view texte, std::string_view motMaj, std::size_t debut = 0);
 

@@ -655,6 +655,13 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
        3,
        datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'x'\n",
        "INSERT INTO T VALUES ('1850-06-02'), ('x');"},
+      {"script coupé dans une chaîne : code 3",
+       "('2004-05-17'), ('2004",
+       {"-o", "out.sql", "--tous", "--decalage", "+1j"},
+       3,
+       datesInvalides + "T.a : 1 date décalée, 1 valeur non convertie\nligne 2\tT.a\t'2004;\\n\n"
+                        "ligne 2\t(fin du script au milieu d'une instruction)\n",
+       "INSERT INTO T VALUES ('2004-05-18'), ('2004;"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
       {"instruction qui ne se lit pas : code 3",
        "",

@@ -77,6 +77,12 @@ inline ReglagesDates ReglagesDepuis(std::uint8_t drapeaux, std::int64_t nombre) 
   return r;
 }
 
+// Taille des blocs lus, de 1 à 600 octets : un octet par taille jusqu'à 64, puis de plus en plus
+// espacées (les jetons et lignes des exports tombent ainsi en travers de toutes sortes de blocs).
+inline std::size_t TailleBlocDepuis(std::uint8_t octet) {
+  return octet < 64 ? std::size_t{1} + octet : std::size_t{65} + (std::size_t{octet} - 64) * 535 / 191;
+}
+
 // La date décalée selon les réglages, par les fonctions du calendrier ; vide hors du calendrier.
 inline std::optional<Jours> Attendue(const ReglagesDates& r, Jours date) {
   std::optional<Jours> d;
@@ -147,8 +153,9 @@ inline bool MemesCatalogues(const Catalogue& a, const Catalogue& b, bool interva
 
 // Mise à jour de toutes les colonnes date, comme --tous : en une lecture (définitions au fil du
 // texte) ou en deux (définitions d'abord, puis mise à jour sur le catalogue complet).
+// `cheminsRapides` faux : tout se lit jeton par jeton, pour le même résultat.
 inline Passe MettreAJour(std::string_view texte, bool deuxLectures, bool horodatages, const ReglagesDates& dates,
-                         std::size_t tailleBloc = 0) {
+                         std::size_t tailleBloc = 0, bool cheminsRapides = true) {
   if (tailleBloc == 0) tailleBloc = BlocReference(texte);
   Passe p;
   Observateur muet;
@@ -156,6 +163,7 @@ inline Passe MettreAJour(std::string_view texte, bool deuxLectures, bool horodat
   tous.tous = true;
   ParametresLecture parametres;
   parametres.horodatages = horodatages;
+  parametres.cheminsRapides = cheminsRapides;
   SourceScript source(SourceScript::EnMemoire{texte});
   if (deuxLectures) {
     parametres.cataloguer = true;
@@ -188,7 +196,7 @@ inline bool MemesNonConverties(const RapportPasse& a, const RapportPasse& b) {
 
 inline bool MemesRapports(const RapportPasse& a, const RapportPasse& b) {
   return a.datesValides == b.datesValides && a.formatPlausible == b.formatPlausible &&
-         a.dateValideVue == b.dateValideVue && MemesNonConverties(a, b);
+         a.dateValideVue == b.dateValideVue && a.finDansInstruction == b.finDansInstruction && MemesNonConverties(a, b);
 }
 
 // Le compte rendu se tient : les valeurs gardées sont les premières, dans l'ordre des lignes.
@@ -196,6 +204,9 @@ inline void VerifierRapport(const RapportPasse& r, std::size_t nbChamps, long nb
   Verifier(r.nonConverties.size() == std::min<std::uint64_t>(r.nbNonConverties, RapportPasse::nbNonConvertiesGardees),
            "nombre de valeurs non converties gardées");
   Verifier(r.nbNonConverties == 0 || !r.datesValides, "valeur non convertie sans alerte de date invalide");
+  Verifier(r.finDansInstruction == 0 || !r.datesValides, "fin au milieu d'une instruction sans alerte");
+  Verifier(r.finDansInstruction >= 0 && r.finDansInstruction <= nbLignes,
+           "ligne de la fin au milieu d'une instruction hors du texte");
   long precedente = 1;
   for (const ValeurNonConvertie& v : r.nonConverties) {
     Verifier(v.ligne >= precedente && v.ligne <= nbLignes,

@@ -167,9 +167,9 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
       continue;
     }
     if (!resteEntree) {
-      // Seule une dernière ligne sans fin de ligne en reçoit une.
+      // Seule une dernière ligne sans fin de ligne, et pas faite de CR seuls, en reçoit une.
       const std::size_t debutLigne = entree.rfind('\n') == std::string_view::npos ? 0 : entree.rfind('\n') + 1;
-      if (sortie.substr(j) == "\n" && debutLigne < entree.size()) {
+      if (sortie.substr(j) == "\n" && entree.find_first_not_of('\r', debutLigne) != std::string_view::npos) {
         ++j;
         continue;
       }
@@ -182,7 +182,9 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
     // un délimiteur, pas forcément le dernier (« '1990,1-1' » en contient un).
     bool explique = false;
     for (std::size_t debut = i + 1; debut-- > 0 && i - debut <= reculMax && !explique;) {
-      if (debut > 0 && !EstDelimiteur(entree[debut - 1])) continue;
+      // Un commentaire /* … */ devant la valeur la sépare comme un délimiteur.
+      const bool apresCommentaire = debut > 1 && entree[debut - 1] == '/' && entree[debut - 2] == '*';
+      if (debut > 0 && !EstDelimiteur(entree[debut - 1]) && !apresCommentaire) continue;
       // Même texte des deux côtés depuis `debut`, aux CR écartés près (un CR hors des chaînes,
       // devant la valeur, ne sort pas).
       std::size_t k = i, l = j;
@@ -217,7 +219,7 @@ inline Ecarts ComparerSortie(std::string_view entree, std::string_view sortie, c
 }
 
 // Fins de ligne de la sortie : une par ligne de l'entrée jusqu'à `finEntree` (la dernière ligne
-// compte quand elle a un octet, ou un octet autre que CR quand un Ctrl-Z l'arrête).
+// compte quand elle a un octet autre que CR : des CR seuls ne font pas une ligne).
 inline bool UneFinDeLigneParLigne(std::string_view entree, std::string_view sortie, std::size_t finEntree) {
   const std::string_view lue = entree.substr(0, finEntree);
   std::size_t attendues = 0, obtenues = 0;
@@ -225,8 +227,7 @@ inline bool UneFinDeLigneParLigne(std::string_view entree, std::string_view sort
   for (char c : sortie) obtenues += c == '\n';
   const std::size_t debutLigne = lue.rfind('\n') == std::string_view::npos ? 0 : lue.rfind('\n') + 1;
   const std::string_view derniere = lue.substr(debutLigne);
-  if (finEntree == entree.size() ? !derniere.empty() : derniere.find_first_not_of('\r') != std::string_view::npos)
-    ++attendues;
+  if (derniere.find_first_not_of('\r') != std::string_view::npos) ++attendues;
   return attendues == obtenues;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AidesFuzz.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 
 using namespace morvelle;
@@ -47,7 +48,7 @@ void VerifierCatalogue(const Catalogue& catalogue) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   const Entree entree(donnees, taille);
-  const std::size_t tailleBloc = 1 + entree.Octet(1) % 64;
+  const std::size_t tailleBloc = TailleBlocDepuis(entree.Octet(1));
   const std::string_view script = entree.Reste(entete);
   ParametresLecture analyse;
   analyse.cataloguer = true;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const Entree entree(donnees, taille);
   const std::uint8_t drapeaux = entree.Octet(0);
   const ReglagesDates dates = ReglagesDepuis(drapeaux, 0);
-  const std::size_t tailleBloc = 1 + entree.Octet(1) % 64;
+  const std::size_t tailleBloc = TailleBlocDepuis(entree.Octet(1));
   const std::string_view script = entree.Reste(entete);
 
   ParametresLecture releve;
@@ -59,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   Verifier(MemesCatalogues(p.catalogue, enMorceaux.catalogue, true), "le relevé dépend de la taille de bloc");
   Verifier(MemesRapports(p.rapport, enMorceaux.rapport), "le compte rendu dépend de la taille de bloc");
   Verifier(p.resultat.insertTrouve == enMorceaux.resultat.insertTrouve, "INSERT vu selon la taille de bloc");
+
+  // Sans les chemins rapides, jeton par jeton : même relevé, même compte rendu.
+  ParametresLecture lent = releve;
+  lent.cheminsRapides = false;
+  const Passe lente = Relever(script, lent, dates, tailleBloc);
+  Verifier(MemesCatalogues(p.catalogue, lente.catalogue, true), "le relevé dépend des chemins rapides");
+  Verifier(MemesRapports(p.rapport, lente.rapport), "le compte rendu dépend des chemins rapides");
 
   // Définitions seules, puis relevé sur le catalogue complet : mêmes champs, et mêmes dates tant
   // qu'aucun INSERT n'a précédé la définition de sa table.

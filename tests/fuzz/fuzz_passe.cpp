@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const ReglagesDates dates = ReglagesDepuis(drapeaux, NombreDepuis(entree.Octet(1)));
   const bool horodatages = (drapeaux & 64) != 0;
   const bool deuxLectures = (drapeaux & 128) != 0;
-  const std::size_t tailleBloc = 1 + entree.Octet(2) % 64;
+  const std::size_t tailleBloc = TailleBlocDepuis(entree.Octet(2));
   const std::string_view script = entree.Reste(entete);
 
   const Passe p = MettreAJour(script, deuxLectures, horodatages, dates);
@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const Passe enMorceaux = MettreAJour(script, deuxLectures, horodatages, dates, tailleBloc);
   Verifier(enMorceaux.sortie == p.sortie, "la sortie dépend de la taille de bloc");
   Verifier(MemesRapports(enMorceaux.rapport, p.rapport), "le compte rendu dépend de la taille de bloc");
+
+  // Sans les chemins rapides, jeton par jeton : même sortie, même compte rendu.
+  const Passe lente = MettreAJour(script, deuxLectures, horodatages, dates, tailleBloc, false);
+  Verifier(lente.sortie == p.sortie, "la sortie dépend des chemins rapides");
+  Verifier(MemesRapports(lente.rapport, p.rapport), "le compte rendu dépend des chemins rapides");
 
   // Sans décalage, seules les fins de ligne changent.
   ReglagesDates zero = dates;

@@ -24,6 +24,7 @@
 #include "moteur/sql/Catalogue.h"
 #include "moteur/sql/RapportPasse.h"
 #include "moteur/sql/Selection.h"
+#include "moteur/texte/TamponLecture.h"
 
 namespace morvelle::test {
 
@@ -202,15 +203,20 @@ class BancPasses {
       SCOPED_TRACE("blocs de " + std::to_string(bloc) + " octets");
       Comparer(chemin, bloc, r, dates, selection, analyse, rapport);
     }
+    {
+      SCOPED_TRACE("sans les chemins rapides");
+      Comparer(chemin, TamponLecture::tailleBlocDefaut, r, dates, selection, analyse, rapport, false);
+    }
     return r;
   }
 
   DossierTemporaire dossier;
 
  private:
+  // `rapides` faux : tout se lit jeton par jeton.
   void Comparer(const std::filesystem::path& chemin, std::size_t bloc, const ResultatBanc& r,
                 const ReglagesDates& dates, const Selection& selection, const ReglagesAnalyse& analyse,
-                const std::string& rapport) {
+                const std::string& rapport, bool rapides = true) {
     ObservateurTest obs;
     // Définitions seules, puis relevé.
     Catalogue catalogue;
@@ -220,6 +226,7 @@ class BancPasses {
       ParametresLecture p;
       p.cataloguer = true;
       p.horodatages = analyse.horodatages;
+      p.cheminsRapides = rapides;
       const ResultatParcours rr = Parcourir(source, nullptr, catalogue, p, dates, rp, obs, bloc);
       EXPECT_EQ(Decrire(catalogue), r.catalogue);
       EXPECT_EQ(rr.insertTrouve, r.insertTrouve);
@@ -230,6 +237,7 @@ class BancPasses {
       RapportPasse rp;
       ParametresLecture p;
       p.relever = true;
+      p.cheminsRapides = rapides;
       Parcourir(source, nullptr, releve, p, dates, rp, obs, bloc);
       EXPECT_EQ(TextesIntervalles(releve), r.intervalles);
     }
@@ -243,6 +251,7 @@ class BancPasses {
       RapportPasse rp;
       ParametresLecture p;
       p.ecrire = true;
+      p.cheminsRapides = rapides;
       ObservateurTest obsMaj;
       Parcourir(source, &sortie, choix, p, dates, rp, obsMaj, bloc);
       sortie.Valider();
@@ -268,6 +277,7 @@ class BancPasses {
       p.ecrire = true;
       p.horodatages = analyse.horodatages;
       p.selection = &selection;
+      p.cheminsRapides = rapides;
       const ResultatParcours rr = Parcourir(source, &sortie, enRoute, p, dates, rp, obs, bloc);
       sortie.Valider();
       bool definieApres = false;

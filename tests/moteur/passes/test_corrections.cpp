@@ -27,11 +27,12 @@ TEST(Corrections, CtrlZApresUnCrEnTeteDeLigneFinitLeTexte) {
                  .gabarit = "CREATE TABLE t (d DATE);\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});\n"
                             "{{\r\x1aINSERT INTO t VALUES ('2004-01-05');\n|}}",
                  .intervalles = {"2004-01-01 2004-01-01"},
-                 .nbLignes = 3},
+                 .nbLignes = 2},
       CasGabarit{.nom = "cr_lf_puis_cr_cr_ctrl_z",
                  .gabarit = "CREATE TABLE t (d DATE);\r\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});\r\n"
                             "{{\r\r\x1a|}}",
-                 .intervalles = {"2004-01-01 2004-01-01"}},
+                 .intervalles = {"2004-01-01 2004-01-01"},
+                 .nbLignes = 2},
   });
 }
 
@@ -65,8 +66,8 @@ TEST(Corrections, InsertOuCreateDansLaChaineDUneAutreInstruction) {
   VerifierTous({
       CasGabarit{.nom = "comment_on",
                  .gabarit =
-                     "CREATE TABLE t (d DATE);\nCOMMENT ON TABLE t IS 'Notes :\nINSERT INTO t VALUES (pas une "
-                     "date);\nCREATE TABLE u (e DATE);\nfin';\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});",
+                     "CREATE TABLE t (d DATE);\nCOMMENT ON TABLE t IS 'Notes :⏎INSERT INTO t VALUES (pas une "
+                     "date);⏎CREATE TABLE u (e DATE);⏎fin';\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}});",
                  .champs = {"t.d"},
                  .intervalles = {"2004-01-01 2004-01-01"},
                  .datesValides = true},
@@ -121,15 +122,16 @@ TEST(Corrections, SautDeLigneDansUneValeur) {
   EXPECT_EQ(r.rapport.nbNonConverties, 3u);
 }
 
-// La fin du texte après une virgule n'est pas une valeur.
+// La fin du texte après une virgule n'est pas une valeur : seule la fin au milieu de l'instruction
+// est dite.
 TEST(Corrections, FinDuTexteApresUneVirgule) {
   VerifierTous({
       CasGabarit{.nom = "virgule_finale",
                  .gabarit = "CREATE TABLE t (a DATE, b DATE);\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}},",
-                 .datesValides = true},
+                 .nonConverties = {"ligne 2\t(fin du script au milieu d'une instruction)"}},
       CasGabarit{.nom = "virgule_et_fin_de_ligne",
                  .gabarit = "CREATE TABLE t (a DATE, b DATE);\nINSERT INTO t VALUES ({{'2004-01-01'|'2004-01-02'}},\n",
-                 .datesValides = true},
+                 .nonConverties = {"ligne 2\t(fin du script au milieu d'une instruction)"}},
   });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 
 namespace morvelle {

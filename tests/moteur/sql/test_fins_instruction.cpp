@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "INSERT INTO t VALUES ('C:\\', {{'2004-01-01'|'2004-01-02'}});\n"
                               "INSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}});"},
         // 'C:\' ne se ferme pas : tout le reste est une valeur de la première colonne, et ses
-        // sauts de ligne sont des données.
+        // sauts de ligne sont des données ; le texte finit dans la chaîne.
         CasGabarit{.nom = "antislash_echappe_la_quote",
                    .gabarit = "INSERT INTO t VALUES ('C:\\', '2004-01-01');⏎INSERT INTO t VALUES (2, '2004-01-02');",
-                   .datesValides = true},
+                   .nonConverties = {"ligne 6\t(fin du script au milieu d'une instruction)"}},
         CasGabarit{.nom = "blancs_apres_le_point_virgule",
                    .gabarit = "INSERT INTO t VALUES (1, {{'2004-01-01'|'2004-01-02'}}) ; \t\n"
                               "INSERT INTO t VALUES (2, {{'2004-01-02'|'2004-01-03'}})"},
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "INSERT INTO t VALUES (1,\n{{'2004-01-01'|'2004-01-02'}}"},
         CasGabarit{.nom = "chaine_jamais_fermee",
                    .gabarit = "INSERT INTO t VALUES ('ouvert⏎a);⏎INSERT INTO t VALUES (2, '2004-01-02');⏎c",
-                   .datesValides = true},
+                   .nonConverties = {"ligne 7\t(fin du script au milieu d'une instruction)"}},
         CasGabarit{.nom = "seule_ligne_du_script", .gabarit = "INSERT INTO t VALUES"},
         // Ce qui suit la dernière rangée n'est pas une valeur.
         CasGabarit{.nom = "texte_apres_la_derniere_rangee",
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "CREATE TABLE T (A VARCHAR(5) DEFAULT ')',\nB DATE)\nCREATE TABLE U (C DATE)",
                    .catalogue = "T(B:2); U(C:1)"},
         CasGabarit{.nom = "point_virgule_dans_une_chaine",
-                   .gabarit = "CREATE TABLE T (A VARCHAR(5) COMMENT 'x;\ny', B DATE);\nCREATE TABLE U (C DATE);",
+                   .gabarit = "CREATE TABLE T (A VARCHAR(5) COMMENT 'x;⏎y', B DATE);\nCREATE TABLE U (C DATE);",
                    .catalogue = "T(B:2); U(C:1)"},
         CasGabarit{.nom = "options_mysql_apres_la_liste",
                    .gabarit = "CREATE TABLE `t` (\n  `id` int(11) NOT NULL,\n  `d` date,\n  PRIMARY KEY (`id`)\n"
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "CREATE TABLE T (A VARCHAR(5) DEFAULT 'C:\\',\nB DATE)\nCREATE TABLE U (C DATE)",
                    .catalogue = "T(B:2); U(C:1)"},
         CasGabarit{.nom = "antislash_echappe_la_quote",
-                   .gabarit = "CREATE TABLE T (A VARCHAR(5) DEFAULT 'C:\\',\nB DATE)\nCREATE TABLE U (C DATE)",
+                   .gabarit = "CREATE TABLE T (A VARCHAR(5) DEFAULT 'C:\\',⏎B DATE)⏎CREATE TABLE U (C DATE)",
                    .catalogue = ""},
         CasGabarit{.nom = "fin_du_texte", .gabarit = "CREATE TABLE T (A DATE,\nB DATE", .catalogue = "T(A:1,B:2)"},
         CasGabarit{.nom = "deux_definitions_sur_une_ligne",

@@ -92,7 +92,6 @@ struct CasLexeur {
   std::vector<std::string> jetons;  // finTexte compris
   std::string sortie;               // le texte écrit
   bool antislash = true;
-  bool brut = false;
   bool copie = false;  // les données d'un bloc COPY suivent la première fin de ligne
 };
 
@@ -116,7 +115,6 @@ Lecture Lire(const test::DossierTemporaire& dossier, const CasLexeur& c, std::si
   TamponSortie tampon(ecriture, entree);
   Lexeur lexeur(entree, &tampon);
   lexeur.FixerAntislash(c.antislash);
-  lexeur.FixerBrut(c.brut);
   bool copieLancee = false;
   std::uint64_t finPrecedente = 0;
   for (int garde = 0; garde < 100000; ++garde) {
@@ -211,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLexeur{"antislash_devant_une_fin_de_ligne",
                   "'a\\\nb' c",
                   {"chaîne 'a\\\\nb'", "mot c@2", "finTexte@2"},
-                  "'a\\\r\nb' c\r\n"},
+                  "'a\\\nb' c\r\n"},
         CasLexeur{"antislash_sans_effet_entre_guillemets",
                   "\"a\\\"b\" c",
                   {"cité \"a\\\"", "mot b", "cité \" c (ouvert)", "finTexte"},
@@ -220,44 +218,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"a\"\"b\" `x``y`",
                   {"cité \"a\"\"b\"", "cité `x``y`", "finTexte"},
                   "\"a\"\"b\" `x``y`\r\n"},
-        CasLexeur{"sans_brut_les_sauts_de_ligne_d_une_chaine_suivent_les_regles",
-                  "'a\nb\r\nc\rd' e",
-                  {"chaîne 'a\\nb\\r\\nc\\rd'", "mot e@3", "finTexte@3"},
-                  "'a\r\nb\r\ncd' e\r\n"},
-        CasLexeur{"brut_les_sauts_de_ligne_d_une_chaine_sont_des_donnees",
+        // Les chaînes (et "…", chaîne en MySQL) sont des données ; un nom `…` suit les règles de lignes.
+        CasLexeur{"les_sauts_de_ligne_d_une_chaine_sont_des_donnees",
                   "'a\nb\r\nc\rd' e\r\n\"x\ny\"",
                   {"chaîne 'a\\nb\\r\\nc\\rd'", "mot e@3", "finLigne@3", "cité \"x\\ny\"@4", "finTexte@5"},
-                  "'a\nb\r\nc\rd' e\r\n\"x\ny\"\r\n",
-                  true,
-                  true},
-        CasLexeur{"brut_le_dernier_saut_de_ligne_du_texte_finit_la_ligne",
+                  "'a\nb\r\nc\rd' e\r\n\"x\ny\"\r\n"},
+        CasLexeur{"les_sauts_de_ligne_d_un_nom_suivent_les_regles",
+                  "`a\nb\r\nc\rd` e",
+                  {"cité `a\\nb\\r\\nc\\rd`", "mot e@3", "finTexte@3"},
+                  "`a\r\nb\r\ncd` e\r\n"},
+        CasLexeur{"le_dernier_saut_de_ligne_du_texte_finit_la_ligne",
                   "'a\n",
                   {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                  "'a\r\n",
-                  true,
-                  true},
-        CasLexeur{"brut_le_dernier_cr_lf_du_texte_finit_la_ligne",
-                  "'a\r\n",
-                  {"chaîne 'a\\r\\n (ouvert)", "finTexte@2"},
-                  "'a\r\n",
-                  true,
-                  true},
+                  "'a\r\n"},
+        CasLexeur{
+            "le_dernier_cr_lf_du_texte_finit_la_ligne", "'a\r\n", {"chaîne 'a\\r\\n (ouvert)", "finTexte@2"}, "'a\r\n"},
+        CasLexeur{"des_cr_seuls_apres_le_dernier_saut_de_ligne_ne_font_pas_de_ligne",
+                  "'a\n\r",
+                  {"chaîne 'a\\n\\r (ouvert)", "finTexte@2"},
+                  "'a\n\r"},
         // Les CR loin du début du jeton : la fin d'un bloc tombe juste après eux.
         CasLexeur{"cr_au_milieu_d_une_chaine",
                   "'abcdef\rg\r\nh' 'ijklmn\\\r\no'",
                   {"chaîne 'abcdef\\rg\\r\\nh'", "chaîne 'ijklmn\\\\r\\no'@2", "finTexte@3"},
-                  "'abcdefg\r\nh' 'ijklmn\\\r\no'\r\n"},
-        CasLexeur{"cr_au_milieu_d_une_chaine_brute",
-                  "'abcdef\rg\r\nh' 'ijklmn\\\r\no'",
-                  {"chaîne 'abcdef\\rg\\r\\nh'", "chaîne 'ijklmn\\\\r\\no'@2", "finTexte@3"},
-                  "'abcdef\rg\r\nh' 'ijklmn\\\r\no'\r\n",
-                  true,
-                  true},
+                  "'abcdef\rg\r\nh' 'ijklmn\\\r\no'\r\n"},
+        CasLexeur{"cr_au_milieu_d_un_nom",
+                  "`abcdef\rg\r\nh` x",
+                  {"cité `abcdef\\rg\\r\\nh`", "mot x@2", "finTexte@2"},
+                  "`abcdefg\r\nh` x\r\n"},
         CasLexeur{"chaine_non_fermee",
                   "x 'abc\ndef",
                   {"mot x", "chaîne 'abc\\ndef (ouvert)", "finTexte@2"},
-                  "x 'abc\r\ndef\r\n"},
+                  "x 'abc\ndef\r\n"},
         CasLexeur{"cite_non_ferme", "\"abc", {"cité \"abc (ouvert)", "finTexte"}, "\"abc\r\n"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+const std::string etiquetteLongue = std::string(1, '$').append(65, 'e').append(1, '$');
+
+// $$…$$ et $étiquette$…$étiquette$ sont des chaînes opaques ; « $1 », « a$b » et « $ » seul sont
+// des mots.
+INSTANTIATE_TEST_SUITE_P(
+    ChainesDollar, Lexeur_,
+    testing::Values(CasLexeur{"doubles_dollars_et_etiquette",
+                              "$$a'b\nc$$ $t_1$x$$y$t_1$ $t$",
+                              {"chaîne $$a'b\\nc$$", "chaîne $t_1$x$$y$t_1$@2", "chaîne $t$ (ouvert)@2", "finTexte@2"},
+                              "$$a'b\nc$$ $t_1$x$$y$t_1$ $t$\r\n"},
+                    CasLexeur{"mots_avec_dollar",
+                              "$1 a$b $ x$$ $1a$ $",
+                              {"mot $1", "mot a$b", "mot $", "mot x$$", "mot $1a$", "mot $", "finTexte"},
+                              "$1 a$b $ x$$ $1a$ $\r\n"},
+                    CasLexeur{"etiquette_trop_longue",
+                              etiquetteLongue + " x",
+                              {"mot " + etiquetteLongue, "mot x", "finTexte"},
+                              etiquetteLongue + " x\r\n"},
+                    CasLexeur{"fermeture_coupee_et_cr_gardes",
+                              "$ab$x$a$ab\r\n\r$a$ab$;",
+                              {"chaîne $ab$x$a$ab\\r\\n\\r$a$ab$", "terminateur ;@2", "finTexte@2"},
+                              "$ab$x$a$ab\r\n\r$a$ab$;\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"crochet [a (ouvert)", "finLigne", "mot b@2", "ponctuation ]@2", "finTexte@2"},
                   "[a\r\nb]\r\n"},
         CasLexeur{"crochet_non_ferme", "x [a", {"mot x", "crochet [a (ouvert)", "finTexte"}, "x [a\r\n"},
+        CasLexeur{"crochet_double_dans_le_nom", "[a]]b] c", {"crochet [a]]b]", "mot c", "finTexte"}, "[a]]b] c\r\n"},
         CasLexeur{"commentaire_de_ligne",
                   "a -- b 'c\nd",
                   {"mot a", "commentaire -- b 'c", "finLigne", "mot d@2", "finTexte@2"},
@@ -307,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Un CR seul disparaît : « a\rb » reste un seul mot, comme la sortie « ab ».
         CasLexeur{"cr_seul_ecarte", "a\rb\r\r\n", {"mot a\\rb", "finLigne", "finTexte@2"}, "ab\r\n"},
         CasLexeur{"cr_seul_entre_deux_blancs", "a \r b\n", {"mot a", "mot b", "finLigne", "finTexte@2"}, "a  b\r\n"},
+        CasLexeur{
+            "deux_cr_seuls_dans_un_mot", "TA\r\rBLE x\r\r", {"mot TA\\r\\rBLE", "mot x", "finTexte"}, "TABLE x\r\n"},
+        CasLexeur{"cr_seuls_apres_la_derniere_fin_de_ligne", "a\n\r\r", {"mot a", "finLigne", "finTexte@2"}, "a\r\n"},
+        CasLexeur{"cr_seul_pour_tout_texte", "\r", {"finTexte"}, ""},
         CasLexeur{"cr_seul_dans_un_crochet",
                   "[a\rb] x\n",
                   {"crochet [a\\rb]", "mot x", "finLigne", "finTexte@2"},
@@ -331,13 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "b'",
                   {"chaîne 'a\\n (ouvert)", "finTexte@2"},
                   "'a\r\n"},
-        CasLexeur{"ctrl_z_en_tete_de_ligne_dans_une_chaine_brute",
-                  "'a\n\x1a"
-                  "b'",
-                  {"chaîne 'a\\n (ouvert)", "finTexte@2"},
-                  "'a\r\n",
-                  true,
-                  true},
         CasLexeur{"ctrl_z_en_tete_de_ligne_dans_un_commentaire",
                   "/* a\r\n\x1a */",
                   {"commentaire /* a\\r\\n (ouvert)", "finTexte@2"},
@@ -381,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mot x", "mot GO", "finLigne", "mot x@2", "mot DELIMITER@2", "ponctuation /@2", "ponctuation /@2",
                    "finLigne@2", "chaîne 'a\\nGO\\n'@3", "mot SET@5", "mot TERM@5", "ponctuation ^@5",
                    "terminateur ;@5", "finTexte@5"},
-                  "x GO\r\nx DELIMITER //\r\n'a\r\nGO\r\n' SET TERM ^ ;\r\n"},
+                  "x GO\r\nx DELIMITER //\r\n'a\nGO\n' SET TERM ^ ;\r\n"},
         CasLexeur{"terminateur_coupe_par_la_fin_du_texte",
                   "DELIMITER ;;\na;",
                   {"commande DELIMITER ;;", "finLigne", "mot a@2", "ponctuation ;@2", "finTexte@2"},
@@ -404,32 +419,93 @@ INSTANTIATE_TEST_SUITE_P(
         CasLexeur{"champs_fin_du_bloc_et_retour_au_sql", enteteCopie + "1\t2004-01-01 10:00\t\\N\n\\.\nSELECT 'a\tb';",
                   ApresEntete({"champ 1 ⇥@2", "champ 2004-01-01 10:00 ⇥@2", "champ \\N@2", "finLigne@2", "finCopie@3",
                                "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "terminateur ;@4", "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n", true, true},
         CasLexeur{"champs_vides", enteteCopie + "\t\tx\n\\.",
                   ApresEntete({"champ  ⇥@2", "champ  ⇥@2", "champ x@2", "finLigne@2", "finCopie@3", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\n\t\tx\r\n\\.\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\n\t\tx\r\n\\.\r\n", true, true},
         CasLexeur{"quotes_et_commentaires_ordinaires_dans_les_donnees", enteteCopie + "'a\t--b\t/*c\n\\.\n",
                   ApresEntete({"champ 'a ⇥@2", "champ --b ⇥@2", "champ /*c@2", "finLigne@2", "finCopie@3", "finLigne@3",
                                "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n'a\t--b\t/*c\r\n\\.\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\n'a\t--b\t/*c\r\n\\.\r\n", true, true},
         CasLexeur{"lignes_cr_lf", "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n",
                   ApresEntete({"champ 1 ⇥@2", "champ 2@2", "finLigne@2", "finCopie@3", "finLigne@3", "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\n1\t2\r\n\\.\r\n", true, true},
         // Le CR seul reste dans le texte du champ, mais sort écarté comme tout CR hors chaîne.
         CasLexeur{"cr_seul_dans_un_champ", enteteCopie + "a\rb\tc\n",
                   ApresEntete({"champ a\\rb ⇥@2", "champ c@2", "finLigne@2", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\nab\tc\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\nab\tc\r\n", true, true},
         CasLexeur{"bloc_jamais_fini", enteteCopie + "1\t2\n\\.x\n3",
                   ApresEntete({"champ 1 ⇥@2", "champ 2@2", "finLigne@2", "champ \\.x@3", "finLigne@3", "champ 3@4",
                                "finTexte@4"}),
-                  "COPY t FROM stdin;\r\n1\t2\r\n\\.x\r\n3\r\n", true, false, true},
+                  "COPY t FROM stdin;\r\n1\t2\r\n\\.x\r\n3\r\n", true, true},
         CasLexeur{"ctrl_z_en_tete_d_une_ligne_de_donnees", enteteCopie + "1\n\x1a\n2\n",
-                  ApresEntete({"champ 1@2", "finLigne@2", "finTexte@3"}), "COPY t FROM stdin;\r\n1\r\n", true, false,
-                  true},
+                  ApresEntete({"champ 1@2", "finLigne@2", "finTexte@3"}), "COPY t FROM stdin;\r\n1\r\n", true, true},
         CasLexeur{"fin_du_bloc_en_fin_de_texte", enteteCopie + "1\n\\.",
                   ApresEntete({"champ 1@2", "finLigne@2", "finCopie@3", "finTexte@3"}),
-                  "COPY t FROM stdin;\r\n1\r\n\\.\r\n", true, false, true}),
+                  "COPY t FROM stdin;\r\n1\r\n\\.\r\n", true, true}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// Un jeton plus long que ce que la fenêtre retient (64 Kio) reste un seul jeton, de mêmes bornes
+// et de même ligne quelle que soit la taille des blocs lus ; ses octets n'ont pas à rester en
+// mémoire. Le jeton qui le suit est lu comme s'il était court.
+TEST(Lexeur, UnJetonPlusLongQueLaFenetreResteUnJeton) {
+  const std::string corps(70000, 'a');
+  struct Cas {
+    const char* nom;
+    std::string jeton;
+    TypeJeton type;
+    bool copie = false;
+  } cas[] = {
+      {"chaine", "'" + corps + "\n" + corps + "'", TypeJeton::chaine},
+      {"chaine_dollar", "$x$" + corps + "$$" + corps + "$x$", TypeJeton::chaine},
+      {"nom_entre_accents_graves", "`" + corps + "`", TypeJeton::cite},
+      {"nom_entre_crochets", "[" + corps + "]", TypeJeton::crochet},
+      {"mot", "0x" + corps, TypeJeton::mot},
+      {"mot_avec_cr_seuls", corps + "\r\r" + corps, TypeJeton::mot},
+      {"commentaire_de_bloc", "/*" + corps + "*/", TypeJeton::commentaire},
+      {"commentaire_de_ligne", "--" + corps, TypeJeton::commentaire},
+      {"champ_copy", corps + "\r" + corps, TypeJeton::champ, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string avant = c.copie ? "COPY t FROM stdin;\nx\t" : "x\n ";
+    const std::string texte = avant + c.jeton + (c.copie ? "\tb\n" : "\nb\n");
+    std::vector<std::string> reference;
+    for (std::size_t bloc : {std::size_t{1}, std::size_t{600}, TamponLecture::tailleBlocDefaut}) {
+      SCOPED_TRACE("blocs de " + std::to_string(bloc) + " octets");
+      SourceScript source(SourceScript::EnMemoire{texte});
+      source.Ouvrir();
+      TamponLecture entree(source, bloc);
+      Lexeur lexeur(entree, nullptr);
+      std::vector<std::string> jetons;
+      std::size_t memoireMax = 0;
+      for (;;) {
+        const Jeton j = lexeur.Suivant();
+        if (j.type == TypeJeton::attente) {
+          entree.Remplir(lexeur.retenue());
+          memoireMax = std::max<std::size_t>(memoireMax, entree.fin() - entree.base());
+          continue;
+        }
+        jetons.push_back(std::string(NomGenre(j.type)) + " " + std::to_string(j.debut) + "-" + std::to_string(j.fin) +
+                         "@" + std::to_string(j.ligne));
+        if (c.copie && j.type == TypeJeton::finLigne && !lexeur.enCopie() && j.ligne == 1) lexeur.CommencerCopie();
+        if (j.type == TypeJeton::finTexte) break;
+      }
+      const std::string attendu = std::string(NomGenre(c.type)) + " " + std::to_string(avant.size()) + "-" +
+                                  std::to_string(avant.size() + c.jeton.size()) + "@2";
+      EXPECT_TRUE(std::find(jetons.begin(), jetons.end(), attendu) != jetons.end())
+          << attendu << " parmi " << testing::PrintToString(jetons);
+      if (reference.empty())
+        reference = jetons;
+      else
+        EXPECT_EQ(jetons, reference);
+      // Les petits blocs ne retiennent pas le jeton entier.
+      if (bloc < 1000) {
+        EXPECT_LT(memoireMax, std::size_t{70000});
+      }
+    }
+  }
+}
 
 // « colle » : rien entre un jeton et le précédent ; c'est ce qui fait un nom de « public.t ».
 TEST(Lexeur, JetonsColles) {

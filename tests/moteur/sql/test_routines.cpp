@@ -109,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "CREATE PROCEDURE public.p()\n    LANGUAGE sql\n    BEGIN ATOMIC\n"
                               " INSERT INTO t VALUES (1, '1999-12-30');\nEND;" +
                               apres},
+        // Le corps entre dollars est une chaîne : la routine finit au « ; » qui la suit, son texte
+        // intact, ses fins de ligne comprises, et ses dates hors du relevé.
+        CasGabarit{.nom = "corps_entre_dollars",
+                   .gabarit = "CREATE TABLE audit (id INT, le DATE);\n"
+                              "CREATE FUNCTION public.trace() RETURNS trigger\n"
+                              "    LANGUAGE plpgsql\n"
+                              "    AS $$⏎BEGIN⏎"
+                              "  INSERT INTO audit VALUES (NEW.id, '2000-01-01');⏎"
+                              "  INSERT INTO t VALUES (NEW.id, '1999-12-31');⏎"
+                              "  RETURN NEW;⏎END;⏎$$;\n"
+                              "CREATE OR REPLACE FUNCTION public.g(d date) RETURNS date AS $corps$\r\n"
+                              "BEGIN\r\n  PERFORM $$ '); INSERT INTO t VALUES (1, '1999-12-30'); $$;\r\n"
+                              "  RETURN DATE '1999-12-29';\r\nEND;\r\n$corps$ LANGUAGE plpgsql;\n"
+                              "DO $$BEGIN INSERT INTO t VALUES (2, '1999-12-28'); END$$;" +
+                              apres,
+                   .intervalles = {"2004-01-31 2004-01-31", "-"}},
         CasGabarit{.nom = "corps_entre_quotes",
                    .gabarit = "CREATE FUNCTION public.g() RETURNS trigger\n"
                               "    LANGUAGE plpgsql\n"

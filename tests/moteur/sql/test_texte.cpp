@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "moteur/sql/LexeurNoms.h"
 #include "moteur/texte/Texte.h"
 #include "moteur/texte/TexteAffichable.h"
 
@@ -115,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Texte, CleDeNom,
                                          CasCle{"schema_cite", "public.\"Commande\"", "PUBLIC.COMMANDE"},
                                          CasCle{"blancs_autour", " \tdateCde \t", "DATECDE"},
                                          CasCle{"blanc_dans_le_nom_cite", "\"date cde\"", "DATE CDE"},
+                                         CasCle{"quotes_doublees", "\"a\"\"b\".`c``d`.[e]]f]", "A\"B.C`D.E]F"},
+                                         CasCle{"point_dans_un_nom_cite", "\"a.b\"", "A.B"},
                                          CasCle{"accent_garde",
                                                 "\"Ann\xc3\xa9"
                                                 "e\"",
