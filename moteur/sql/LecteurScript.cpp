@@ -59,7 +59,10 @@ bool LecteurScript::Avancer() {
     }
     if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
     const Jeton j = lex_.Suivant();
-    if (j.type == TypeJeton::attente) return false;
+    if (j.type == TypeJeton::attente) {
+      BornerRetenues();
+      return false;
+    }
     if (j.type == TypeJeton::finTexte) NoterFinTexte();
     Traiter(j);
     if (j.type == TypeJeton::finTexte) return true;
@@ -221,6 +224,7 @@ void LecteurScript::Commencer(const Jeton& j) {
   if (param_.cheminsRapides && EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
   debutEntete_ = j.debut;
+  octetsEntete_ = 0;
   lex_.Epingler(j.debut);
   profondeur_ = 0;
   OublierTable();
@@ -235,10 +239,47 @@ void LecteurScript::OublierTable() {
 
 namespace {
 
-constexpr std::size_t longueurEnteteMax = 4096;
+// Au-delà, une tête d'INSERT n'est plus retenue pour être reconnue, et des noms aussi longs n'en
+// sont pas : l'instruction n'est pas lue.
+constexpr std::size_t longueurEnteteMax = std::size_t{1} << 16;
 constexpr std::size_t nbEntetesMax = 16;
+// Fins de ligne et CR qui peuvent attendre la fin d'une valeur date (des suites consécutives
+// n'en font qu'un) ; au-delà la valeur n'en est pas une.
+constexpr std::size_t nbEnAttenteMax = std::size_t{1} << 16;
 
 }  // namespace
+
+void LecteurScript::BornerRetenues() {
+  if (enteteSimple_ && lex_.position() - debutEntete_ > longueurEnteteMax) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  if (valeurEpinglee_ && sortie_ != nullptr && sortie_->nbEnAttente() > nbEnAttenteMax) AbandonnerValeur();
+}
+
+void LecteurScript::VerifierEntete(const Jeton& j) {
+  if (etat_ != Etat::insertTete && etat_ != Etat::insertListe) return;
+  if (j.type != TypeJeton::mot && j.type != TypeJeton::cite && j.type != TypeJeton::crochet &&
+      j.type != TypeJeton::ponctuation)
+    return;
+  octetsEntete_ += j.fin - j.debut;
+  if (octetsEntete_ <= longueurEnteteMax) return;
+  rapport_.NoterInstructionNonLue(ligneInstruction_, "en-tête trop long");
+  if (enteteSimple_) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  OublierTable();
+  element_.clear();
+  element_.shrink_to_fit();
+  etat_ = Etat::insertReste;
+}
+
+void LecteurScript::AvancerEpingle() {
+  if (!valeurEpinglee_ || valeurCommencee_) return;
+  lex_.Epingler();
+  if (sortie_ != nullptr) sortie_->RetenirDepuis(lex_.position());
+}
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
   const int k =
@@ -629,6 +670,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     enteteSimple_ = false;
     lex_.Liberer();
   }
+  VerifierEntete(j);
   Compter(j);
   const bool fin = FinInsert(j);
   const bool parEquilibre = fin && j.type == TypeJeton::finLigne && dernier_ != ';';
@@ -675,7 +717,10 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         FinirValeur(true);
         break;
       }
-      if (j.type == TypeJeton::finLigne) break;
+      if (j.type == TypeJeton::finLigne) {
+        AvancerEpingle();
+        break;
+      }
       if (j.type == TypeJeton::ponctuation && profondeurValeur_ == 0 && (j.octet == ',' || j.octet == ')')) {
         FinirValeur(false);
         if (j.octet == ',') {
@@ -694,7 +739,10 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         }
       }
       // Un commentaire n'est jamais une part de la valeur, avant, après ou au milieu.
-      if (j.type == TypeJeton::commentaire) break;
+      if (j.type == TypeJeton::commentaire) {
+        AvancerEpingle();
+        break;
+      }
       if (champValeur_ >= 0) {
         if (!valeurCommencee_) {
           valeurCommencee_ = true;
@@ -720,6 +768,12 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     case Etat::insertApresRangee:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
       etat_ = EstPonctuation(j, ',') ? Etat::insertEntreRangees : Etat::insertReste;
+      break;
+    case Etat::insertReste:
+      // Une instruction non lue : son VALUES dit encore où elle finit.
+      if (!valuesVu_ && profondeur_ == 0 && nbOuvr_ == nbFerm_ && j.type == TypeJeton::mot &&
+          EgalSansCasse(Mot(j), "VALUES"))
+        valuesVu_ = true;
       break;
     case Etat::insertEntreRangees:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;

@@ -86,6 +86,14 @@ class LecteurScript {
   bool FinInsert(const Jeton& j) const;
   bool FinCreate(const Jeton& j) const;
 
+  // Bornes de la mémoire retenue, vues chaque fois que le lexeur attend la suite : la tête
+  // d'INSERT retenue pour être reconnue, les fins de ligne qui attendent une valeur.
+  void BornerRetenues();
+  // Les noms de la tête d'INSERT passent la longueur d'un nom : l'instruction n'est pas lue.
+  void VerifierEntete(const Jeton& j);
+  // Blancs et commentaires avant une valeur date : la valeur n'a pas encore commencé, rien
+  // n'a à être retenu avant la suite.
+  void AvancerEpingle();
   void TraiterCreate(const Jeton& j);
   void TraiterInsert(const Jeton& j);
   void TraiterCopie(const Jeton& j);
@@ -199,6 +207,7 @@ class LecteurScript {
   std::vector<EnteteConnue> entetes_;
   bool enteteSimple_ = false;
   std::uint64_t debutEntete_ = 0;
+  std::uint64_t octetsEntete_ = 0;  // octets des jetons de la tête, blancs et commentaires à part
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;

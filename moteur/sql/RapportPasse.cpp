@@ -30,6 +30,16 @@ void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_
   nonConverties.push_back(std::move(v));
 }
 
+void RapportPasse::NoterInstructionNonLue(long ligne, std::string_view pourquoi) {
+  datesValides = false;
+  ++nbNonConverties;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return;
+  std::string texte = std::string("(") + TexteRaison(Raison::instructionNonLue) + " : ";
+  texte.append(pourquoi);
+  texte += ')';
+  nonConverties.push_back({ligne, ValeurNonConvertie::aucunChamp, std::move(texte), Raison::instructionNonLue});
+}
+
 std::uint64_t RapportPasse::nbDecalees() const {
   std::uint64_t n = 0;
   for (const CompteChamp& c : parChamp) n += c.nbDecalees;
@@ -63,7 +73,10 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
     std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
     // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
     // un terminal.
-    if (v.champ < champs.size()) ligne += TexteAffichable(champs[v.champ]);
+    if (v.champ < champs.size())
+      ligne += TexteAffichable(champs[v.champ]);
+    else if (v.champ == ValeurNonConvertie::aucunChamp)
+      ligne += "Table?";
     ligne += '\t';
     ligne += TexteAffichable(v.texte);
     lignes.push_back(std::move(ligne));

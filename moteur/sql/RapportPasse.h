@@ -22,8 +22,11 @@ enum class Raison : std::uint8_t {
 const char* TexteRaison(Raison raison);
 
 struct ValeurNonConvertie {
+  // Une instruction non lue n'a pas de champ connu : sa table est « Table? ».
+  static constexpr std::size_t aucunChamp = ~std::size_t{0};
+
   long ligne = 0;         // ligne de l'entrée où la valeur commence, à partir de 1
-  std::size_t champ = 0;  // rang du champ dans la liste des champs
+  std::size_t champ = 0;  // rang du champ dans la liste des champs, ou aucunChamp
   std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
   Raison raison = Raison::pasUneDate;
 };
@@ -53,6 +56,9 @@ struct RapportPasse {
 
   void NoterDecalee(std::size_t champ) { Compte(champ).nbDecalees++; }
   void NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison);
+  // L'instruction de la ligne `ligne` n'a pas été lue (`pourquoi` : « en-tête trop long ») : ses
+  // valeurs, s'il en est de dates, restent telles quelles.
+  void NoterInstructionNonLue(long ligne, std::string_view pourquoi);
   CompteChamp& Compte(std::size_t champ) {
     if (champ >= parChamp.size()) parChamp.resize(champ + 1);
     return parChamp[champ];
