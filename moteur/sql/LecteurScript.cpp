@@ -239,10 +239,13 @@ void LecteurScript::OublierTable() {
 
 namespace {
 
-// Au-delà, une tête d'INSERT n'est plus retenue pour être reconnue, et des noms aussi longs n'en
-// sont pas : l'instruction n'est pas lue.
-constexpr std::size_t longueurEnteteMax = std::size_t{1} << 16;
-constexpr std::size_t nbEntetesMax = 16;
+// Au-delà, un nom n'en est pas un : l'instruction qui le porte n'est pas lue.
+constexpr std::size_t longueurNomMax = std::size_t{1} << 16;
+// Au-delà, une tête d'INSERT n'est plus retenue pour être reconnue, et une tête dont les jetons
+// passent cette taille (une liste de colonnes sans fin) n'est pas lue.
+constexpr std::size_t longueurEnteteMax = std::size_t{1} << 20;
+constexpr std::size_t nbEntetesMax = 256;
+constexpr std::size_t octetsEntetesMax = std::size_t{8} << 20;
 // Fins de ligne et CR qui peuvent attendre la fin d'une valeur date (des suites consécutives
 // n'en font qu'un) ; au-delà la valeur n'en est pas une.
 constexpr std::size_t nbEnAttenteMax = std::size_t{1} << 16;
@@ -263,7 +266,9 @@ void LecteurScript::VerifierEntete(const Jeton& j) {
       j.type != TypeJeton::ponctuation)
     return;
   octetsEntete_ += j.fin - j.debut;
-  if (octetsEntete_ <= longueurEnteteMax) return;
+  if (octetsEntete_ <= longueurEnteteMax && j.fin - j.debut <= longueurNomMax && groupe_.size() <= longueurNomMax &&
+      element_.size() <= longueurNomMax)
+    return;
   rapport_.NoterInstructionNonLue(ligneInstruction_, "en-tête trop long");
   if (enteteSimple_) {
     enteteSimple_ = false;
@@ -282,16 +287,28 @@ void LecteurScript::AvancerEpingle() {
 }
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  const int k =
-      lex_.PasserEntete(j.debut, entetes_, [](const EnteteConnue& e) -> const FormeEntete& { return e.tete; });
-  if (k < 0) return false;
+  if (entetes_.empty()) return false;
   // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-  if (k > 0) std::swap(entetes_[0], entetes_[static_cast<std::size_t>(k)]);
-  table_ = entetes_[0].table;
-  liste_ = listeVue_ = entetes_[0].liste;
-  lienVal_ = entetes_[0].lienVal;
-  nbOuvr_ = entetes_[0].nbOuvr;
-  nbFerm_ = entetes_[0].nbFerm;
+  std::size_t k = derniereEntete_;
+  if (!lex_.PasserEntete(j.debut, entetes_[k].tete)) {
+    const int trouvee = lex_.ChercherEntete(
+        j.debut, longueurEnteteMax,
+        [this](std::uint64_t empreinte) {
+          const auto it = indexEntetes_.find(empreinte);
+          return it == indexEntetes_.end() ? -1 : static_cast<int>(it->second);
+        },
+        [this](int n) -> const FormeEntete& { return entetes_[static_cast<std::size_t>(n)].tete; });
+    if (trouvee < 0) return false;
+    k = static_cast<std::size_t>(trouvee);
+  }
+  derniereEntete_ = k;
+  const EnteteConnue& e = entetes_[k];
+  entetes_[k].vue = ++horloge_;
+  table_ = e.table;
+  liste_ = listeVue_ = e.liste;
+  lienVal_ = e.lienVal;
+  nbOuvr_ = e.nbOuvr;
+  nbFerm_ = e.nbFerm;
   valuesVu_ = parentheseApresValues_ = true;
   dernier_ = '(';
   enteteSimple_ = false;
@@ -315,12 +332,40 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   e.lienVal = lienVal_;
   e.nbOuvr = nbOuvr_;
   e.nbFerm = nbFerm_;
-  // Une tête reconnue remonte en tête de liste : la nouvelle prend la place de la plus ancienne,
-  // et une tête vue une seule fois ne chasse pas celles qui reviennent.
-  if (entetes_.size() < nbEntetesMax)
-    entetes_.push_back(std::move(e));
-  else
-    entetes_.back() = std::move(e);
+  e.vue = ++horloge_;
+  // Une forme déjà connue (une empreinte commune à deux formes) : la nouvelle prend sa place.
+  if (const auto it = indexEntetes_.find(e.tete.empreinte); it != indexEntetes_.end()) OublierEntete(it->second);
+  // Les moins récemment vues font la place.
+  while (!entetes_.empty() && (entetes_.size() >= nbEntetesMax || octetsEntetes_ + e.Octets() > octetsEntetesMax)) {
+    std::size_t ancienne = 0;
+    for (std::size_t n = 1; n < entetes_.size(); ++n)
+      if (entetes_[n].vue < entetes_[ancienne].vue) ancienne = n;
+    OublierEntete(ancienne);
+  }
+  octetsEntetes_ += e.Octets();
+  indexEntetes_[e.tete.empreinte] = entetes_.size();
+  derniereEntete_ = entetes_.size();
+  entetes_.push_back(std::move(e));
+}
+
+void LecteurScript::OublierEntete(std::size_t k) {
+  // La dernière prend sa place dans la liste.
+  octetsEntetes_ -= entetes_[k].Octets();
+  indexEntetes_.erase(entetes_[k].tete.empreinte);
+  const std::size_t derniere = entetes_.size() - 1;
+  if (k != derniere) {
+    entetes_[k] = std::move(entetes_[derniere]);
+    indexEntetes_[entetes_[k].tete.empreinte] = k;
+  }
+  entetes_.pop_back();
+  derniereEntete_ = 0;
+}
+
+void LecteurScript::OublierEntetes() {
+  entetes_.clear();
+  indexEntetes_.clear();
+  octetsEntetes_ = 0;
+  derniereEntete_ = 0;
 }
 
 std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, motSansCR_); }
@@ -494,7 +539,7 @@ void LecteurScript::EnregistrerColonne() {
     tableEnregistree_ = true;
   }
   catalogue_.EnregistrerChamp(rang_, element_);
-  entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
+  OublierEntetes();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
   if (param_.selection != nullptr)
     champ.champChoisi = param_.selection->Contient(champ.entree, Catalogue::Entree(catalogue_.tables.back(), champ));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "moteur/dates/ConvertisseurDate.h"
@@ -193,7 +194,8 @@ class LecteurScript {
   bool champSuivantTab_ = false;
 
   // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
-  // même tête à chaque ligne, elle ne se relit pas.
+  // même tête à chaque ligne, elle ne se relit pas. Trouvées par l'empreinte de leur forme, les
+  // moins récemment vues oubliées au-delà d'un nombre et d'une taille.
   struct EnteteConnue {
     FormeEntete tete;
     int table = -1;
@@ -201,10 +203,20 @@ class LecteurScript {
     std::vector<int> lienVal;
     long nbOuvr = 0;
     long nbFerm = 0;
+    std::uint64_t vue = 0;  // horloge de la dernière fois qu'elle a servi
+    std::size_t Octets() const {
+      return tete.exacte.size() + tete.forme.size() + lienVal.size() * sizeof(int) + sizeof(EnteteConnue);
+    }
   };
   bool EssayerEnteteConnue(const Jeton& j);
   void RetenirEntete(const Jeton& parenthese);
+  void OublierEntete(std::size_t k);
+  void OublierEntetes();
   std::vector<EnteteConnue> entetes_;
+  std::unordered_map<std::uint64_t, std::size_t> indexEntetes_;  // empreinte de la forme → rang
+  std::size_t derniereEntete_ = 0;
+  std::size_t octetsEntetes_ = 0;
+  std::uint64_t horloge_ = 0;
   bool enteteSimple_ = false;
   std::uint64_t debutEntete_ = 0;
   std::uint64_t octetsEntete_ = 0;  // octets des jetons de la tête, blancs et commentaires à part
