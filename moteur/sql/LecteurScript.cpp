@@ -287,10 +287,16 @@ void LecteurScript::AvancerEpingle() {
 }
 
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  if (entetes_.empty()) return false;
-  // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-  std::size_t k = derniereEntete_;
-  if (!lex_.PasserEntete(j.debut, entetes_[k].tete)) {
+  // Les dernières têtes reconnues sont essayées les premières : un export répète la même
+  // longtemps, ou en alterne quelques-unes ; les autres se trouvent par l'empreinte de leur forme.
+  std::size_t k = entetes_.size();
+  for (const std::size_t r : recentes_)
+    if (lex_.PasserEntete(j.debut, entetes_[r].tete)) {
+      k = r;
+      break;
+    }
+  if (k == entetes_.size()) {
+    if (entetes_.empty()) return false;
     const int trouvee = lex_.ChercherEntete(
         j.debut, longueurEnteteMax,
         [this](std::uint64_t empreinte) {
@@ -301,7 +307,7 @@ bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
     if (trouvee < 0) return false;
     k = static_cast<std::size_t>(trouvee);
   }
-  derniereEntete_ = k;
+  if (recentes_.empty() || recentes_.front() != k) Recente(k);
   const EnteteConnue& e = entetes_[k];
   entetes_[k].vue = ++horloge_;
   table_ = e.table;
@@ -344,8 +350,19 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   }
   octetsEntetes_ += e.Octets();
   indexEntetes_[e.tete.empreinte] = entetes_.size();
-  derniereEntete_ = entetes_.size();
   entetes_.push_back(std::move(e));
+  Recente(entetes_.size() - 1);
+}
+
+void LecteurScript::Recente(std::size_t k) {
+  constexpr std::size_t nbRecentes = 8;
+  const auto it = std::find(recentes_.begin(), recentes_.end(), k);
+  if (it == recentes_.begin() && it != recentes_.end()) return;
+  if (it != recentes_.end())
+    recentes_.erase(it);
+  else if (recentes_.size() >= nbRecentes)
+    recentes_.pop_back();
+  recentes_.insert(recentes_.begin(), k);
 }
 
 void LecteurScript::OublierEntete(std::size_t k) {
@@ -353,19 +370,20 @@ void LecteurScript::OublierEntete(std::size_t k) {
   octetsEntetes_ -= entetes_[k].Octets();
   indexEntetes_.erase(entetes_[k].tete.empreinte);
   const std::size_t derniere = entetes_.size() - 1;
+  recentes_.erase(std::remove(recentes_.begin(), recentes_.end(), k), recentes_.end());
   if (k != derniere) {
     entetes_[k] = std::move(entetes_[derniere]);
     indexEntetes_[entetes_[k].tete.empreinte] = k;
+    std::replace(recentes_.begin(), recentes_.end(), derniere, k);
   }
   entetes_.pop_back();
-  derniereEntete_ = 0;
 }
 
 void LecteurScript::OublierEntetes() {
   entetes_.clear();
   indexEntetes_.clear();
   octetsEntetes_ = 0;
-  derniereEntete_ = 0;
+  recentes_.clear();
 }
 
 std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, motSansCR_); }

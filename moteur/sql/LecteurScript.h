@@ -214,7 +214,10 @@ class LecteurScript {
   void OublierEntetes();
   std::vector<EnteteConnue> entetes_;
   std::unordered_map<std::uint64_t, std::size_t> indexEntetes_;  // empreinte de la forme → rang
-  std::size_t derniereEntete_ = 0;
+  // Rangs des dernières têtes reconnues, la plus récente en premier : un export en alterne
+  // quelques-unes, essayées avant l'empreinte.
+  std::vector<std::size_t> recentes_;
+  void Recente(std::size_t k);
   std::size_t octetsEntetes_ = 0;
   std::uint64_t horloge_ = 0;
   bool enteteSimple_ = false;

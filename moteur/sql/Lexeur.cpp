@@ -822,18 +822,6 @@ void Lexeur::PasserConnu(std::uint64_t fin) {
   ligneEntamee_ = true;
 }
 
-bool Lexeur::PasserEntete(std::uint64_t debut, const FormeEntete& tete) {
-  if (!Libre() || !EnMemoire(debut)) return false;
-  bool finsDeLigne = true;
-  const std::size_t longueur = Repete(Texte(debut, entree_.fin()), tete, finsDeLigne);
-  if (longueur == 0) return false;
-  if (finsDeLigne)
-    PasserConnu(debut + longueur);
-  else
-    pos_ = precFin_ = debut + longueur;
-  return true;
-}
-
 std::size_t Lexeur::Repete(std::string_view disponible, const FormeEntete& tete, bool& finsDeLigne) {
   // Le plus souvent la tête est répétée à l'octet près ; sinon, à la mise en page près.
   if (disponible.size() >= tete.exacte.size() &&

@@ -290,6 +290,18 @@ int Lexeur::ChercherEntete(std::uint64_t debut, std::size_t longueurMax, Connue 
   return -1;
 }
 
+inline bool Lexeur::PasserEntete(std::uint64_t debut, const FormeEntete& tete) {
+  if (!Libre() || !EnMemoire(debut)) return false;
+  bool finsDeLigne = true;
+  const std::size_t longueur = Repete(Texte(debut, entree_.fin()), tete, finsDeLigne);
+  if (longueur == 0) return false;
+  if (finsDeLigne)
+    PasserConnu(debut + longueur);
+  else
+    pos_ = precFin_ = debut + longueur;
+  return true;
+}
+
 inline bool Lexeur::ChaineSurPlace(std::uint64_t& debut, std::uint64_t& fin) {
   if (!Libre()) return false;
   const char* const p = Adresse(pos_);

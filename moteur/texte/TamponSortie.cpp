@@ -92,7 +92,7 @@ void TamponSortie::Ecarter(std::uint64_t pos) {
 void TamponSortie::Remplacer(std::uint64_t debut, std::uint64_t fin, std::string_view texte) {
   if (arrete_) return;
   // Les CR écartés entre l'épingle et la valeur passent d'abord.
-  ExecuterAvant(debut);
+  if (!enAttente_.empty()) ExecuterAvant(debut);
   Copier(debut);
   Ajouter(texte.data(), texte.size());
   copie_ = fin;
