@@ -390,8 +390,9 @@ std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, mot
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
   const std::string_view texte = Mot(j);
+  // Un groupe plus long qu'un nom n'en est pas un : il n'en garde que de quoi le savoir.
   if (j.colle && j.debut == finGroupe_ && !groupe.empty())
-    groupe.append(texte);
+    groupe.append(texte.substr(0, longueurNomMax + 1 - std::min(groupe.size(), longueurNomMax + 1)));
   else
     groupe.assign(texte);
   finGroupe_ = j.fin;
@@ -510,7 +511,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
       rang_ = 0;
       [[fallthrough]];
     case Etat::createItems:
-      if (!param_.cataloguer) break;
+      if (!param_.cataloguer || nomTable_.size() > longueurNomMax) break;
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte) break;
       if (item_ == Item::nom) {
         if (j.colle && j.debut == finGroupe_) {
@@ -519,7 +520,8 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         }
         // Le jeton qui suit le nom, après un blanc, est le type.
         ++rang_;
-        if (!element_.empty() && j.type == TypeJeton::mot) {
+        // Un élément plus long qu'un nom n'est pas une colonne.
+        if (!element_.empty() && element_.size() <= longueurNomMax && j.type == TypeJeton::mot) {
           const std::string_view type = Mot(j);
           if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
             EnregistrerColonne();

@@ -132,6 +132,9 @@ TEST(MemoireBornee, LePicResteSousSoixanteQuatreMoQuelQueSoitLeScript) {
        "'2004-01-31');\r\n" + derniereEcrite, nonLue},
       {"fins de ligne avant une date", creation + "INSERT INTO t VALUES (1,", "\n", 8 * Mio,
        "'2004-01-31');\n" + derniere, "\r\n'2004-02-01');\r\n" + derniereEcrite, ""},
+      {"nom de colonne fait de mots collés", "CREATE TABLE t (id INTEGER, ", "a.", 64 * Mio,
+       "a DATE, d DATE);\nINSERT INTO t VALUES (1,2,'2004-01-31');\n", "INSERT INTO t VALUES (1,2,'2004-02-01');\r\n",
+       ""},
       {"CR LF avant une date", creation + "INSERT INTO t VALUES (1,", "\r\n", 8 * Mio, "'2004-01-31');\n" + derniere,
        "\r\n'2004-02-01');\r\n" + derniereEcrite, ""},
   };
