@@ -146,10 +146,7 @@ TEST(MemoireBornee, LePicResteSousSoixanteQuatreMoQuelQueSoitLeScript) {
     EXPECT_NE(m.erreur.find(s.erreur), std::string::npos) << m.erreur;
     ASSERT_GE(m.finSortie.size(), s.finSortie.size());
     EXPECT_EQ(m.finSortie.substr(m.finSortie.size() - s.finSortie.size()), s.finSortie);
-#ifndef MORVELLE_SANITIZE
-    // Sous les sanitizers, leur propre mémoire fausse la mesure.
     EXPECT_LE(m.picKo, picMaxKo);
-#endif
   }
 }
 
