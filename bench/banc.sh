@@ -14,7 +14,15 @@
 #   BANC_UNE_LIGNE    taille du script d'une seule instruction INSERT sur une ligne (défaut 200M)
 #   BANC_MEMOIRE      1 : ajoute une instruction de 1G sur une ligne et un script mysql de 2G,
 #                     une passe chacun, pour la mémoire ; 0 : sans eux (défaut 1)
-#   BANC_RAPIDE       1 : essai en 64M, 3 passages, instruction unique de 64M, sans BANC_MEMOIRE
+#   BANC_RAPIDE       1 : essai en 64M, 3 passages, instruction unique de 64M, sans BANC_MEMOIRE,
+#                     dossier d'export de 16 fichiers de 16M
+#   BANC_PARTIES      parties mesurées : « scripts » (chaque forme, compressés, instruction unique,
+#                     mémoire) et « dossier » (un export en plusieurs fichiers, mis à jour avec -j 1
+#                     puis avec le défaut) ; défaut « scripts dossier »
+#   BANC_EXPORT_FICHIERS  fichiers de données du dossier d'export (défaut 16)
+#   BANC_EXPORT_GZ        un fichier de données sur N compressé par gzip -1 (défaut 4 ; 1 : tous,
+#                         0 : aucun)
+#   BANC_EXPORT_TAILLE    taille de chacun (défaut 128M, 16M avec BANC_RAPIDE)
 #   BANC_DOSSIER      dossier des fichiers produits (défaut : dossier neuf sous ${TMPDIR:-/tmp})
 #   BANC_GARDER       1 : garde les scripts produits (dans BANC_DOSSIER, s'il est donné) et
 #                     réutilise ceux qui y sont déjà (défaut 0 : tout est effacé à la fin)
@@ -38,12 +46,19 @@ if [ "${BANC_RAPIDE:-0}" = 1 ]; then
   repetitions=${BANC_REPETITIONS:-3}
   uneLigne=${BANC_UNE_LIGNE:-64M}
   avecMemoire=${BANC_MEMOIRE:-0}
+  tailleExport=${BANC_EXPORT_TAILLE:-16M}
 else
   tailles=${BANC_TAILLES:-256M 1G}
   repetitions=${BANC_REPETITIONS:-5}
   uneLigne=${BANC_UNE_LIGNE:-200M}
   avecMemoire=${BANC_MEMOIRE:-1}
+  tailleExport=${BANC_EXPORT_TAILLE:-128M}
 fi
+parties=${BANC_PARTIES:-scripts dossier}
+nbExport=${BANC_EXPORT_FICHIERS:-16}
+unSurGz=${BANC_EXPORT_GZ:-4}
+[[ $unSurGz =~ ^[0-9]+$ ]] || { echo "BANC_EXPORT_GZ : nombre attendu" >&2; exit 2; }
+[[ $nbExport =~ ^[1-9][0-9]*$ ]] || { echo "BANC_EXPORT_FICHIERS : nombre attendu" >&2; exit 2; }
 [ $# -gt 0 ] && tailles="$*"
 formes=${BANC_FORMES:-mysql rows multiline hostile}
 garder=${BANC_GARDER:-0}
@@ -103,6 +118,7 @@ trap Nettoyer EXIT
 if [ "$garder" = 1 ]; then scripts=$dossier; else scripts=$travail; fi
 sortie=$travail/sortie.sql
 liste=$travail/liste.txt
+sortieDossier=$travail/sortie-dossier
 
 # Copie de l'outil : une construction faite pendant le banc ne change pas l'outil mesuré.
 cp "$cli" "$travail/morvelle-cli"
@@ -154,6 +170,7 @@ declare -A libelle=(
   [zstd]="zstd -dc IN > OUT" [zstd-plancher]="zstd -dc IN | plancher"
   [releve]="relevé (IN > liste)" [maj]="mise à jour (-o OUT)"
   [remplacement]="remplacement (-o EXISTANT)"
+  [cat-dossier]="cat IN/* > OUT" [maj-dossier-j1]="mise à jour -j 1" [maj-dossier]="mise à jour (défaut)"
 )
 
 # Une passe chronométrée de COMMANDE sur ENTREE ; laisse duree (ns), code et memoire (Ko).
@@ -169,10 +186,13 @@ Passer() { # COMMANDE ENTREE
             "${commande%-plancher}" "$entree" "$plancher" "$sortie") ;;
     releve) argv=("$cli" "$entree"); versSortie=$liste ;;
     maj | remplacement) argv=("$cli" --tous --decalage +1m -o "$sortie" "$entree") ;;
+    cat-dossier) argv=(bash -c 'cat "$1"/* > "$2"' banc "$entree" "$sortie") ;;
+    maj-dossier-j1) argv=("$cli" --tous --decalage +1m -j 1 -o "$sortieDossier" "$entree") ;;
+    maj-dossier) argv=("$cli" --tous --decalage +1m -o "$sortieDossier" "$entree") ;;
   esac
   # Chaque passe écrit un fichier neuf, sans écritures en retard d'une passe précédente ; le
   # remplacement, lui, remplace une cible existante (mise sur le disque avant le rename).
-  rm -f "$sortie" "$liste"
+  rm -rf "$sortie" "$liste" "$sortieDossier"
   [ "$commande" = remplacement ] && echo ancien > "$sortie"
   sync
   "$chrono" "$travail/temps" /usr/bin/time -f %M -o "$travail/memoire" "${argv[@]}" \
@@ -182,28 +202,30 @@ Passer() { # COMMANDE ENTREE
 }
 
 CodeAdmis() { # COMMANDE CODE ; la mise à jour rend 3 quand des dates n'étaient pas des dates
-  [ "$2" = 0 ] || { [[ $1 == maj || $1 == remplacement ]] && [ "$2" = 3 ]; }
+  [ "$2" = 0 ] || { [[ $1 == maj* || $1 == remplacement ]] && [ "$2" = 3 ]; }
 }
 
 Mediane() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END {
   if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 resume=()            # lignes du tableau final
+resumeDossier=()     # lignes du dossier d'export
 nbEchecs=0
 declare -A horsJeu   # commande → texte affiché à la place d'une mesure (« non pris en charge »)
 
 # Mesure LIBELLE : COMMANDES sur ENTREE, REPETITIONS fois à tour de rôle ; la première commande
-# dont le nom contient « plancher » sert de référence aux rapports.
+# dont le nom contient « plancher » (pour un dossier : la mise à jour à un fil) sert de référence
+# aux rapports.
 Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
   local nom=$1 entree=$2 octets=$3 n=$4 c i reference='' secondes debit
   shift 4
   local -a commandes=("$@")
   local -A temps=() memoireMax=() echec=()
   for c in "${commandes[@]}"; do
-    [[ $c == *plancher* && -z $reference ]] && reference=$c
+    [[ ($c == *plancher* || $c == *-j1) && -z $reference ]] && reference=$c
   done
-  # Lecture à blanc : les passes trouvent le script en cache.
-  : "$(cat "$entree" | wc -c)"
+  # Lecture à blanc : les passes trouvent le script (ou les fichiers du dossier) en cache.
+  if [ -d "$entree" ]; then : "$(cat "$entree"/* | wc -c)"; else : "$(cat "$entree" | wc -c)"; fi
   for ((i = 1; i <= n; i++)); do
     for c in "${commandes[@]}"; do
       [ -n "${horsJeu[$c]:-}" ] || [ -n "${echec[$c]:-}" ] && continue
@@ -217,13 +239,15 @@ Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
       fi
     done
   done
-  rm -f "$sortie" "$liste"
+  rm -rf "$sortie" "$liste" "$sortieDossier"
 
   local passes="$n passages, médianes"
   [ "$n" = 1 ] && passes="1 passage"
   printf '\n%s — %s octets, %s\n' "$nom" "$octets" "$passes"
+  local titreRapport="× plancher"
+  [[ $reference == *-j1 ]] && titreRapport="× -j 1"
   printf '  %s %s %s %s %s\n' "$(Aligner commande 26)" "$(Aligner "durée (s)" 12 d)" \
-    "$(Aligner Mo/s 9 d)" "$(Aligner "× plancher" 11 d)" "$(Aligner "mém. max (Mo)" 14 d)"
+    "$(Aligner Mo/s 9 d)" "$(Aligner "$titreRapport" 11 d)" "$(Aligner "mém. max (Mo)" 14 d)"
   local tRef='' t ligneResume="| $nom |"
   [ -n "$reference" ] && [ -n "${temps[$reference]:-}" ] && tRef=$(Mediane <<< "${temps[$reference]}")
   declare -A rapport=() memoireMo=()
@@ -243,6 +267,10 @@ Mesurer() { # LIBELLE ENTREE OCTETS REPETITIONS COMMANDES...
     printf '  %s %12s %9s %11s %14s\n' "$(Aligner "${libelle[$c]}" 26)" "$secondes" "$debit" \
       "${rapport[$c]}" "${memoireMo[$c]}"
   done
+  if [[ $reference == *-j1 ]]; then
+    resumeDossier+=("$nom : -j 1 ${memoireMo[maj-dossier-j1]:--} Mo au plus ; défaut ${rapport[maj-dossier]:--} × -j 1, ${memoireMo[maj-dossier]:--} Mo au plus")
+    return
+  fi
   local -a colonnes=(releve maj)
   for c in "${colonnes[@]}"; do ligneResume+=" ${rapport[$c]:--} |"; done
   for c in "${colonnes[@]}"; do ligneResume+=" ${memoireMo[$c]:--} |"; done
@@ -319,42 +347,86 @@ echo "  commit    : $(git -C "$racine" log -1 --format='%h %s' 2>/dev/null | cut
 echo "  machine   : $(nproc) cœurs, $(awk '/MemTotal/ { printf "%.0f Go", $2 / 1048576 }' /proc/meminfo)"
 echo "  tailles   : $tailles ; formes : $formes ; $repetitions passages ; dossier : $dossier"
 
-premiereTaille=${tailles%% *}
-for taille in $tailles; do
-  for forme in $formes; do
-    fichier=$scripts/$forme-$taille.sql
-    Produire "$fichier" "$generateur" --shape "$forme" --size "$taille" -
-    octets=$(stat -c %s "$fichier")
-    Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj remplacement
-    if [ "$forme" = mysql ] && [ "$taille" = "$premiereTaille" ]; then
-      # Références des scripts compressés : ce que donne le même script en clair.
-      Passer releve "$fichier"
-      cp "$liste" "$travail/reference.liste"
-      Passer maj "$fichier"
-      if [ -e "$sortie" ]; then mv "$sortie" "$travail/reference.sql"; else : > "$travail/reference.sql"; fi
-      MesurerCompresse "$fichier" "$octets" gzip -1 "$forme $taille"
-      MesurerCompresse "$fichier" "$octets" zstd -3 "$forme $taille"
-      rm -f "$travail/reference.liste" "$travail/reference.sql"
-    fi
-    Effacer "$fichier"
+# Un export à la manière de mydumper, tiré d'un script mysql de gen-dump : les lignes qui ne
+# sont pas des INSERT (définitions, commentaires, verrous) dans banc-schema.sql, lu d'abord, les
+# INSERT répartis en NB fichiers de TAILLE octets environ (un sur BANC_EXPORT_GZ compressé par
+# gzip -1), et un fichier metadata.
+ProduireExport() { # DOSSIER NB TAILLE
+  local cible=$1 nb=$2 octets
+  octets=$(EnOctets "$3")
+  if [ "$garder" = 1 ] && [ -s "$cible/metadata" ]; then return; fi
+  echo "… production de l'export $(basename "$cible")"
+  rm -rf "$cible.partiel"
+  mkdir -p "$cible.partiel"
+  "$generateur" --shape mysql --size "$((nb * octets))" - | awk -v d="$cible.partiel" -v t="$octets" -v nb="$nb" '
+    index($0, "INSERT INTO ") == 1 {
+      k = int(ecrits / t); if (k >= nb) k = nb - 1
+      printf "%s\n", $0 > sprintf("%s/banc.donnees.%05d.sql", d, k)
+      ecrits += length($0) + 1
+      next }
+    { print > (d "/banc-schema.sql") }'
+  local f k=0
+  for f in "$cible.partiel"/banc.donnees.*.sql; do
+    [ "$unSurGz" -gt 0 ] && [ $((k % unSurGz)) = $((unSurGz - 1)) ] && gzip -1 "$f"
+    k=$((k + 1))
   done
-done
+  echo "Started dump at: $(date '+%Y-%m-%d %H:%M:%S')" > "$cible.partiel/metadata"
+  rm -rf "$cible"
+  mv "$cible.partiel" "$cible"
+  sync
+}
 
-fichier=$scripts/une-instruction-$uneLigne.sql
-Produire "$fichier" UneInstruction "$uneLigne"
-Mesurer "une instruction $uneLigne" "$fichier" "$(stat -c %s "$fichier")" "$repetitions" \
-  cat plancher releve maj remplacement
-Effacer "$fichier"
+if [[ " $parties " == *" scripts "* ]]; then
+  premiereTaille=${tailles%% *}
+  for taille in $tailles; do
+    for forme in $formes; do
+      fichier=$scripts/$forme-$taille.sql
+      Produire "$fichier" "$generateur" --shape "$forme" --size "$taille" -
+      octets=$(stat -c %s "$fichier")
+      Mesurer "$forme $taille" "$fichier" "$octets" "$repetitions" cat plancher releve maj remplacement
+      if [ "$forme" = mysql ] && [ "$taille" = "$premiereTaille" ]; then
+        # Références des scripts compressés : ce que donne le même script en clair.
+        Passer releve "$fichier"
+        cp "$liste" "$travail/reference.liste"
+        Passer maj "$fichier"
+        if [ -e "$sortie" ]; then mv "$sortie" "$travail/reference.sql"; else : > "$travail/reference.sql"; fi
+        MesurerCompresse "$fichier" "$octets" gzip -1 "$forme $taille"
+        MesurerCompresse "$fichier" "$octets" zstd -3 "$forme $taille"
+        rm -f "$travail/reference.liste" "$travail/reference.sql"
+      fi
+      Effacer "$fichier"
+    done
+  done
 
-if [ "$avecMemoire" = 1 ]; then
-  fichier=$scripts/une-instruction-1G.sql
-  Produire "$fichier" UneInstruction 1G
-  Mesurer "une instruction 1G" "$fichier" "$(stat -c %s "$fichier")" 1 plancher releve maj
+  fichier=$scripts/une-instruction-$uneLigne.sql
+  Produire "$fichier" UneInstruction "$uneLigne"
+  Mesurer "une instruction $uneLigne" "$fichier" "$(stat -c %s "$fichier")" "$repetitions" \
+    cat plancher releve maj remplacement
   Effacer "$fichier"
-  fichier=$scripts/mysql-2G.sql
-  Produire "$fichier" "$generateur" --shape mysql --size 2G -
-  Mesurer "mysql 2G" "$fichier" "$(stat -c %s "$fichier")" 1 plancher releve maj
-  Effacer "$fichier"
+
+  if [ "$avecMemoire" = 1 ]; then
+    fichier=$scripts/une-instruction-1G.sql
+    Produire "$fichier" UneInstruction 1G
+    Mesurer "une instruction 1G" "$fichier" "$(stat -c %s "$fichier")" 1 plancher releve maj
+    Effacer "$fichier"
+    fichier=$scripts/mysql-2G.sql
+    Produire "$fichier" "$generateur" --shape mysql --size 2G -
+    Mesurer "mysql 2G" "$fichier" "$(stat -c %s "$fichier")" 1 plancher releve maj
+    Effacer "$fichier"
+  fi
+
+fi
+
+if [[ " $parties " == *" dossier "* ]]; then
+  export_=$scripts/export-$nbExport-$tailleExport-gz$unSurGz
+  ProduireExport "$export_" "$nbExport" "$tailleExport"
+  # Débit sur le texte des fichiers, décompressé.
+  octets=$(for f in "$export_"/*; do case $f in *.gz) gzip -dc "$f" ;; *) cat "$f" ;; esac; done | wc -c)
+  compresses="1 fichier sur $unSurGz en .gz"
+  [ "$unSurGz" = 0 ] && compresses="sans .gz"
+  [ "$unSurGz" = 1 ] && compresses="tous en .gz"
+  Mesurer "dossier $nbExport × $tailleExport, $compresses" "$export_" "$octets" "$repetitions" cat-dossier maj-dossier-j1 maj-dossier
+  [ "$garder" = 1 ] || rm -rf "$export_"
 fi
 
 echo
@@ -364,6 +436,10 @@ echo
 echo "| script | relevé × plancher | mise à jour × plancher | mémoire relevé (Mo) | mémoire mise à jour (Mo) |"
 echo "|---|---|---|---|---|"
 printf '%s\n' "${resume[@]}"
+if [ ${#resumeDossier[@]} -gt 0 ]; then
+  echo
+  printf '%s\n' "${resumeDossier[@]}"
+fi
 duree=$(($(date +%s) - debutBanc))
 echo
 echo "Durée du banc : $((duree / 60)) min $((duree % 60)) s"

@@ -14,6 +14,8 @@ namespace {
 
 std::string Cite(std::string_view texte) { return "« " + std::string(texte) + " »"; }
 
+constexpr unsigned filsMax = 256;
+
 // Option longue éventuellement suivie de « =valeur ».
 struct OptionLongue {
   std::string_view nom;
@@ -100,6 +102,8 @@ class Lecteur {
     } else if (nom == "--sans-progres") {
       SansValeur(nom, valeur);
       options_.progres = false;
+    } else if (nom == "--fils") {
+      options_.fils = LireFils(nom, Valeur(nom, valeur));
     } else if (nom == "--horodatages") {
       SansValeur(nom, valeur);
       options_.horodatages = true;
@@ -121,9 +125,22 @@ class Lecteur {
       std::optional<std::string_view> collee;
       if (arg.size() > 2) collee = arg.substr(2);
       options_.sortie = Valeur("-o", collee);
+    } else if (arg.starts_with("-j")) {
+      std::optional<std::string_view> collee;
+      if (arg.size() > 2) collee = arg.substr(2);
+      options_.fils = LireFils("-j", Valeur("-j", collee));
     } else {
       throw ErreurUsage("option inconnue " + Cite(arg));
     }
+  }
+
+  static unsigned LireFils(std::string_view nom, std::string_view texte) {
+    unsigned n = 0;
+    auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+    if (erreur != std::errc() || fin != texte.data() + texte.size() || n < 1 || n > filsMax)
+      throw ErreurUsage("l'option " + Cite(nom) + " demande un nombre de fils de 1 à " + std::to_string(filsMax) +
+                        " : " + Cite(texte));
+    return n;
   }
 
   // La valeur collée (« --sortie=F », « -oF ») ou l'argument suivant.
@@ -219,10 +236,13 @@ Jours LireJusqua(std::string_view texte) {
 
 const char* TexteAide() {
   return "Usage : morvelle-cli [OPTIONS] CREATION [INSERTS]\n"
+         "        morvelle-cli [OPTIONS] DOSSIER\n"
          "Décale les dates des colonnes de type date d'un script SQL.\n"
          "\n"
          "CREATION est le script des « CREATE TABLE », INSERTS celui des « INSERT »\n"
-         "(par défaut CREATION lui-même).\n"
+         "(par défaut CREATION lui-même). DOSSIER est un export en plusieurs fichiers\n"
+         "(mydumper…) : ses fichiers *.sql, *.sql.gz et *.sql.zst se lisent ensemble,\n"
+         "ceux en -schema.sql d'abord, et --sortie nomme alors un dossier.\n"
          "Sans --sortie, affiche pour chaque champ date sa plus ancienne et sa plus\n"
          "récente date : « Table.colonne<TAB>AAAA-MM-JJ<TAB>AAAA-MM-JJ », ou « - » quand\n"
          "aucune date n'a été relevée.\n"
@@ -231,7 +251,8 @@ const char* TexteAide() {
          "\n"
          "Options :\n"
          "  -o, --sortie FICHIER      écrit le script mis à jour dans FICHIER\n"
-         "                            (« - » : sortie standard)\n"
+         "                            (« - » : sortie standard) ; pour un DOSSIER, le\n"
+         "                            dossier à écrire\n"
          "      --champ TABLE.COLONNE\n"
          "                            met à jour ce champ (répétable ; casse et\n"
          "                            guillemets d'identifiant indifférents)\n"
@@ -254,6 +275,9 @@ const char* TexteAide() {
          "                            colonnes date\n"
          "      --progres             affiche l'avancement sur la sortie d'erreur\n"
          "      --sans-progres        ne l'affiche pas (défaut hors d'un terminal)\n"
+         "  -j, --fils N              N fils de travail : les fichiers d'un dossier se\n"
+         "                            traitent N à la fois (défaut : un par cœur, 8 au\n"
+         "                            plus ; -j 1 : un à la fois)\n"
          "  -h, --aide, --help        affiche cette aide\n"
          "      --version             affiche la version\n"
          "      --                    termine les options\n"

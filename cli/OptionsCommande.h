@@ -32,6 +32,7 @@ struct OptionsCommande {
   std::optional<Jours> jusqua;  // --jusqua : la plus récente date des champs choisis devient celle-ci
   bool apercu = false;          // --apercu : les intervalles avant et après, rien d'écrit
   std::optional<bool> progres;  // vide : selon que la sortie d'erreur est un terminal
+  unsigned fils = 0;            // -j : fils de travail, 0 pour le défaut (un par cœur, 8 au plus)
 };
 
 // Lève ErreurUsage. Avec --aide, le reste de la ligne n'est pas vérifié.

@@ -10,9 +10,11 @@
 #include "cli/ListeIntervalles.h"
 #include "cli/ObservateurConsole.h"
 #include "cli/OptionsCommande.h"
+#include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
 #include "moteur/passes/Moteur.h"
+#include "moteur/passes/TraitementDossier.h"
 #include "moteur/texte/Messages.h"
 #include "moteur/texte/TexteAffichable.h"
 
@@ -57,6 +59,63 @@ void ReglerJusqua(const ResultatAnalyse& analyse, const Selection& selection, Jo
   EcrireErreur("Décalage choisi : " + TexteDecalage(dates));
 }
 
+// Sans --sortie : la liste des intervalles, ou l'aperçu de la mise à jour.
+int EcrireReleve(const ResultatAnalyse& lu, const OptionsCommande& options, const Selection& selection,
+                 ReglagesDates& dates) {
+  const std::vector<std::string> champs = lu.champs();
+  if (champs.empty()) {
+    EcrireErreur(messages::aucunChampDate);
+    return termine;
+  }
+  if (options.apercu) {
+    VerifierNoms(selection, champs);
+    if (options.jusqua) ReglerJusqua(lu, selection, *options.jusqua, dates);
+    EcrireApercu(champs, lu.catalogue.Apercevoir(selection, dates), stdout);
+  } else {
+    EcrireIntervalles(champs, lu.intervalles(), stdout);
+  }
+  if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
+  if (!lu.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
+  return termine;
+}
+
+int EcrireFinMiseAJour(const ResultatMiseAJour& maj, bool progres) {
+  const std::vector<std::string> champs = maj.analyse.champs();
+  if (champs.empty()) {
+    EcrireErreur(messages::aucunChampDate);
+    return termine;
+  }
+  // L'avancement montré, la ligne d'état se termine comme celle de la fenêtre.
+  if (progres) EcrireErreur(messages::TexteFinTraitement(maj.rapport.nbDecalees(), maj.rapport.nbChampsDecales()));
+  return EcrireCompteRendu(maj.rapport, champs);
+}
+
+// Un dossier d'export : relevé de tous ses scripts, ou mise à jour vers un dossier.
+int ExecuterDossier(const OptionsCommande& options, const Selection& selection, ReglagesDates& dates,
+                    ObservateurConsole& console, bool progres) {
+  if (options.scriptInserts)
+    throw ErreurUsage("un dossier se lit seul, sans second script : « " + *options.scriptInserts + " »");
+  if (options.sortie && *options.sortie == "-")
+    throw ErreurUsage("la sortie d'un dossier est un dossier, pas la sortie standard");
+  ReglagesAnalyse analyse;
+  analyse.horodatages = options.horodatages;
+  const TraitementDossier dossier(options.scriptCreation, analyse, options.fils);
+  if (!options.sortie || options.jusqua) {
+    // --jusqua relève d'abord les dates, comme pour un script.
+    const ResultatAnalyse lu = dossier.Relever(dates, console);
+    console.TerminerProgres();
+    if (!options.sortie) return EcrireReleve(lu, options, selection, dates);
+    if (lu.catalogue.nbLignesCh() == 0) return EcrireFinMiseAJour(ResultatMiseAJour{}, progres);
+    VerifierNoms(selection, lu.champs());
+    ReglerJusqua(lu, selection, *options.jusqua, dates);
+  }
+  const ResultatMiseAJour maj =
+      dossier.MettreAJour(*options.sortie, selection, dates, console,
+                          [&](const std::vector<std::string>& champs) { VerifierNoms(selection, champs); });
+  console.TerminerProgres();
+  return EcrireFinMiseAJour(maj, progres);
+}
+
 int Executer(int argc, const char* const* argv) {
   OptionsCommande options = LireOptions(argc, argv);
   if (options.aide) {
@@ -80,25 +139,13 @@ int Executer(int argc, const char* const* argv) {
   std::optional<std::filesystem::path> inserts;
   if (options.scriptInserts) inserts = *options.scriptInserts;
   const bool unScript = !inserts || *inserts == options.scriptCreation;
+  if (ContenuDossier::EstDossier(options.scriptCreation))
+    return ExecuterDossier(options, selection, dates, console, progres);
 
   if (!options.sortie) {
     const ResultatAnalyse lu = moteur.LireScripts(options.scriptCreation, inserts, {}, analyse, dates, console);
     console.TerminerProgres();
-    const std::vector<std::string> champs = lu.champs();
-    if (champs.empty()) {
-      EcrireErreur(messages::aucunChampDate);
-      return termine;
-    }
-    if (options.apercu) {
-      VerifierNoms(selection, champs);
-      if (options.jusqua) ReglerJusqua(lu, selection, *options.jusqua, dates);
-      EcrireApercu(champs, lu.catalogue.Apercevoir(selection, dates), stdout);
-    } else {
-      EcrireIntervalles(champs, lu.intervalles(), stdout);
-    }
-    if (std::fflush(stdout) != 0) throw ErreurFichier(errno, "-");
-    if (!lu.rapport.formatPlausible) EcrireErreur(messages::formatDouteux);
-    return termine;
+    return EcrireReleve(lu, options, selection, dates);
   }
 
   ResultatMiseAJour maj;
@@ -125,14 +172,7 @@ int Executer(int argc, const char* const* argv) {
     }
   }
   console.TerminerProgres();
-  const std::vector<std::string> champs = maj.analyse.champs();
-  if (champs.empty()) {
-    EcrireErreur(messages::aucunChampDate);
-    return termine;
-  }
-  // L'avancement montré, la ligne d'état se termine comme celle de la fenêtre.
-  if (progres) EcrireErreur(messages::TexteFinTraitement(maj.rapport.nbDecalees(), maj.rapport.nbChampsDecales()));
-  return EcrireCompteRendu(maj.rapport, champs);
+  return EcrireFinMiseAJour(maj, progres);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class DialogueFichier {
   virtual void FixerDossier(const QString& dossier) = 0;
   // Libellé du filtre choisi à la dernière acceptation (le premier avant).
   virtual QString filtre() const = 0;
+  // Vrai : le dialogue choisit un dossier (la sortie d'un dossier d'export) au lieu d'un fichier.
+  virtual void ChoisirDossier(bool dossier) = 0;
 };
 
 }  // namespace morvelle

@@ -43,7 +43,9 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   dialogue->setProxyModel(new ModeleFichiersLocale(dialogue.get()));
   dialogue->setOption(QFileDialog::HideNameFilterDetails);
   dialogue->setOption(QFileDialog::DontConfirmOverwrite);
-  dialogue->setFileMode(QFileDialog::AnyFile);
+  // Un dossier se choisit parmi ceux qui existent ; le dialogue en crée un au besoin.
+  dialogue->setFileMode(choixDossier_ ? QFileDialog::Directory : QFileDialog::AnyFile);
+  if (choixDossier_) dialogue->setOption(QFileDialog::ShowDirsOnly);
   dialogue->setAcceptMode(mode_ == Mode::ouverture ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
 
   QStringList filtresQt;
@@ -54,7 +56,7 @@ std::unique_ptr<QFileDialog> DialogueFichierQt::Construire() const {
   }
   dialogue->setNameFilters(filtresQt);
   if (!filtreChoisi.isEmpty()) dialogue->selectNameFilter(filtreChoisi);
-  if (!suffixeDefaut_.isEmpty()) {
+  if (!suffixeDefaut_.isEmpty() && !choixDossier_) {
     dialogue->setDefaultSuffix(SuffixePour(dialogue->selectedNameFilter()));
     QFileDialog* qt = dialogue.get();
     QObject::connect(qt, &QFileDialog::filterSelected, qt,

@@ -33,6 +33,7 @@ class DialogueFichierQt : public DialogueFichier {
   void FixerNomFichier(const QString& nom) override;
   void FixerDossier(const QString& dossier) override { dossier_ = dossier; }
   QString filtre() const override { return filtre_; }
+  void ChoisirDossier(bool dossier) override { choixDossier_ = dossier; }
 
   // Le dialogue tel qu'Executer le montre : titre, filtres, nom gardé, zone du nom active.
   std::unique_ptr<QFileDialog> Construire() const;
@@ -51,6 +52,7 @@ class DialogueFichierQt : public DialogueFichier {
   QString nom_;
   QString dossier_;
   QString filtre_;
+  bool choixDossier_ = false;
 };
 
 }  // namespace morvelle

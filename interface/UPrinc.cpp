@@ -39,8 +39,10 @@
 #include "interface/ObservateurFenetre.h"
 #include "interface/StyleCases.h"
 #include "interface/TexteIntervalle.h"
+#include "moteur/fichiers/ContenuDossier.h"
 #include "moteur/fichiers/ErreurFichier.h"
 #include "moteur/passes/Interruption.h"
+#include "moteur/passes/TraitementDossier.h"
 #include "moteur/texte/Messages.h"
 #include "moteur/texte/TexteAffichable.h"
 
@@ -53,6 +55,8 @@ namespace {
 const char* const texteSelectionCrea = "Sélectionner le fichier contenant les 'Create'";
 const char* const texteSelectionInserts = "Sélectionner le script contenant les 'insert'";
 const char* const texteSaisieSortie = "Saisir le nom du script de sortie";
+const char* const texteChoixDossierSortie = "Choisir le dossier de sortie";
+const char* const texteDossierModifie = "Le dossier a changé depuis sa lecture : le relire";
 const char* const texteChoixChamps = "Sélectionnez un ou plusieurs champs";
 const char* const titreScriptCreation = "Sélectionner le script de création des tables";
 const char* const titreScriptInserts = "Sélectionner le script comportant les insertions";
@@ -423,7 +427,8 @@ void TFPrinc::chkHorodatageClick() {
 void TFPrinc::btFicSortieClick() {
   Executer([this](const Instantane&) {
     AfficherSaisieSortie();
-    svd->FixerTitre(Texte(texteSaisieSortie));
+    svd->FixerTitre(Texte(dossier_ ? texteChoixDossierSortie : texteSaisieSortie));
+    svd->ChoisirDossier(dossier_.has_value());
     // Sans nom encore, la sortie se propose à côté du script qu'elle recopie.
     if (svd->nomFichier().isEmpty()) svd->FixerDossier(QFileInfo(scriptInserts_).absolutePath());
     svd->Executer();
@@ -442,6 +447,18 @@ void TFPrinc::btMajDateClick() {
         const ReglagesDates dates = LireReglagesDates();
         const Selection selection = LireSelection();
         const std::filesystem::path sortie = CheminFichier(svd->nomFichier());
+        if (dossier_) {
+          // Les champs choisis le sont par leur rang dans la lecture du dossier : il doit être le même.
+          const ResultatMiseAJour maj = AppelerMoteur(QString(), [&](Observateur& observateur) {
+            return TraitementDossier(analyse_.inserts, *dossier_)
+                .MettreAJour(sortie, selection, dates, observateur, [this](const std::vector<std::string>& champs) {
+                  if (champs != analyse_.champs()) throw ErreurFichier(texteDossierModifie);
+                });
+          });
+          if (maj.rapport.dateValideVue && edNombre->text().isEmpty()) edNombre->setText(QStringLiteral("0"));
+          AfficherFinTraitement(maj.rapport);
+          return;
+        }
         const ResultatMiseAJour maj = AppelerMoteur(QString(), [&](Observateur& observateur) {
           return moteur_.MettreAJour(analyse_, sortie, selection, dates, observateur);
         });
@@ -565,15 +582,33 @@ bool TFPrinc::LireScript(const QString& creation, const QString& inserts) {
   analyse_ = std::move(lu);
   scriptCharge_ = creation;
   scriptInserts_ = lus;
+  MontrerScriptLu();
+  return true;
+}
+
+void TFPrinc::MontrerScriptLu() {
   if (analyse_.catalogue.nbLignesCh() == 0) {
     AfficherAucunChampDate();
-    return true;
+    return;
   }
   AfficherFinAnalyseScript();
   RemplirChamps(Entrees(analyse_));
   MontrerIntervalles();
   AfficherFinAnalyseDates();
-  return true;
+}
+
+void TFPrinc::LireDossier(const QString& dossier) {
+  AfficherSelectionCrea();
+  const ReglagesAnalyse analyse = LireReglagesAnalyse();
+  const ReglagesDates dates = LireReglagesDates();
+  AfficherAnalyseCreate();
+  analyse_ = AppelerMoteur(dossier, [&](Observateur& observateur) {
+    return TraitementDossier(CheminFichier(dossier), analyse).Relever(dates, observateur);
+  });
+  dossier_ = analyse;
+  scriptCharge_ = dossier;
+  scriptInserts_ = dossier;
+  MontrerScriptLu();
 }
 
 std::optional<QString> TFPrinc::ChoisirScriptInserts() {
@@ -587,6 +622,10 @@ void TFPrinc::OuvrirScript(const QString& nom) {
   // Absolu dès maintenant : le dialogue le reprendra même si le dossier courant change.
   const QString chemin = QFileInfo(nom).absoluteFilePath();
   Executer([this, &chemin](const Instantane& avant) {
+    if (ContenuDossier::EstDossier(CheminFichier(chemin))) {
+      LireDossier(chemin);
+      return;
+    }
     opd->FixerNomFichier(chemin);
     if (!LireScript(chemin)) Restaurer(avant);
   });
@@ -639,6 +678,7 @@ void TFPrinc::AfficherSelectionCrea() {
   FixerEtat(Texte(texteSelectionCrea));
   scriptCharge_.clear();
   scriptInserts_.clear();
+  dossier_.reset();
   FixerTitre();
   ViderChamps();
   lesDt->clear();
@@ -822,11 +862,13 @@ TFPrinc::Instantane TFPrinc::Photographier() const {
   instantane.scriptCharge = scriptCharge_;
   instantane.scriptInserts = scriptInserts_;
   instantane.analyse = analyse_;
+  instantane.dossier = dossier_;
   return instantane;
 }
 
 void TFPrinc::Restaurer(const Instantane& instantane) {
   analyse_ = instantane.analyse;
+  dossier_ = instantane.dossier;
   chkHorodatage->setChecked(instantane.horodatages);
   scriptCharge_ = instantane.scriptCharge;
   scriptInserts_ = instantane.scriptInserts;

@@ -93,6 +93,7 @@ class TFPrinc : public QMainWindow {
     QString scriptCharge;
     QString scriptInserts;
     ResultatAnalyse analyse;
+    std::optional<ReglagesAnalyse> dossier;
   };
   Instantane Photographier() const;
   void Restaurer(const Instantane& instantane);
@@ -103,6 +104,10 @@ class TFPrinc : public QMainWindow {
   bool LireScript(const QString& creation, const QString& inserts = {});
   // Le script d'insertions choisi ; rien sur un abandon.
   std::optional<QString> ChoisirScriptInserts();
+  // Lit tout un dossier d'export, comme un script.
+  void LireDossier(const QString& dossier);
+  // Les champs et les dates du script (ou du dossier) que le moteur vient de rendre.
+  void MontrerScriptLu();
   // Exécute une étape de gestionnaire : aucune exception ne ressort vers la boucle d'événements.
   // Un échec s'affiche dans la boîte d'erreur, un arrêt dans la ligne d'état ; l'un et l'autre
   // ramènent la fenêtre où le gestionnaire l'a trouvée, sauf, après un échec, la ligne d'état
@@ -184,6 +189,9 @@ class TFPrinc : public QMainWindow {
   const Moteur moteur_{};
   // Le script lu tel que le moteur l'a rendu : champs, dates relevées ; la mise à jour le reprend.
   ResultatAnalyse analyse_;
+  // Un dossier d'export lu à la place d'un script : les réglages de sa lecture, que la mise à
+  // jour reprend ; vide pour un script.
+  std::optional<ReglagesAnalyse> dossier_;
   // Nom du script choisi par « Sélectionner un script », une fois lu ; vide avant.
   QString scriptCharge_;
   // Script dont les INSERT ont été relevés, celui que la mise à jour recopie.

@@ -1,7 +1,9 @@
-// Les deux chemins de ConvertisseurDate, visibles des tests qui les confrontent : le chemin
-// rapide des formes les plus courantes et le chemin général qui lit toutes les autres.
+// Les chemins de ConvertisseurDate, visibles des tests qui les confrontent : la forme simple lue
+// et réécrite sur place, le chemin rapide des formes les plus courantes et le chemin général qui
+// lit toutes les autres.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,10 @@ LectureDate ConversionGenerale(const ReglagesDates& reglages, std::string_view v
 // pas de sens et c'est au chemin général de la lire ; sinon le résultat est le sien, octet pour octet.
 bool ConversionRapide(const ReglagesDates& reglages, std::string_view valeur, std::string* nouveau,
                       LectureDate& lecture);
+
+// 'AAAA-MM-JJ' ou 'AAAA-MM-JJ HH:MM:SS' : les 10 ou 19 octets `date` d'une valeur entre quotes,
+// réécrits sur place avec `decaler`. Faux quand ce n'est pas cette forme ; sinon la lecture et le
+// texte sont ceux du chemin général sur la valeur entière.
+bool ConversionSurPlace(const ReglagesDates& reglages, char* date, std::size_t n, bool decaler, LectureDate& lecture);
 
 }  // namespace morvelle

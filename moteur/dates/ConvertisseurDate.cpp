@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "moteur/dates/Calendrier.h"
 #include "moteur/dates/CheminsConversion.h"
@@ -335,6 +336,80 @@ namespace {
   }
 }
 
+// Les dix octets de la date en deux mots qui se chevauchent : séparateurs à leur place, puis
+// chiffres partout ailleurs, vérifiés d'un coup ; faux quand ce n'est pas la forme.
+template <bool ordreAmj>
+[[gnu::always_inline]] inline bool LireDixOctets(const char* s, unsigned& an, unsigned& mois, unsigned& jour) {
+  constexpr FormeRapide forme = ordreAmj ? formeAmj : formeJma;
+  const std::uint64_t debutDate = Charger(s);
+  if ((debutDate & forme.separateurs) != forme.attendus) [[unlikely]]
+    return false;
+  // Séparateurs remplacés par des zéros, et du second mot seuls les deux derniers octets gardés.
+  const std::uint64_t chiffresDebut = (debutDate & ~forme.separateurs) | (forme.separateurs & zeros);
+  const std::uint64_t chiffresFin = (Charger(s + 2) & deuxDerniers) | (~deuxDerniers & zeros);
+  if ((HorsChiffres(chiffresDebut) | HorsChiffres(chiffresFin)) != 0) [[unlikely]]
+    return false;
+  // Chaque octet, ramené à la valeur de son chiffre, devient le nombre qu'il forme avec le
+  // suivant (au plus 99 : pas de retenue d'un octet à l'autre).
+  const auto enPaires = [](std::uint64_t chiffres) {
+    const std::uint64_t valeurs = chiffres - zeros;
+    return valeurs * 10 + OctetsSuivants(valeurs);
+  };
+  const std::uint64_t pairesDebut = enPaires(chiffresDebut);
+  const std::uint64_t pairesFin = enPaires(chiffresFin);
+  if constexpr (ordreAmj) {
+    // « AAAA-MM- » donne l'an et le mois, « AA-MM-JJ » le jour.
+    an = Octet(pairesDebut, 0) * 100 + Octet(pairesDebut, 2);
+    mois = Octet(pairesDebut, 5);
+    jour = Octet(pairesFin, 6);
+  } else {
+    // « JJ/MM/AA » donne le jour, le mois et le siècle, « /MM/AAAA » le reste de l'an.
+    jour = Octet(pairesDebut, 0);
+    mois = Octet(pairesDebut, 3);
+    an = Octet(pairesDebut, 6) * 100 + Octet(pairesFin, 6);
+  }
+  return true;
+}
+
+// Les nombres réécrits à leur place dans les dix octets de la date ; l'an tient toujours sur
+// les quatre chiffres lus.
+template <bool ordreAmj>
+[[gnu::always_inline]] inline void EcrireDixOctets(char* s, unsigned an, unsigned mois, unsigned jour) {
+  EcrireQuatre(s + (ordreAmj ? 0 : 6), an);
+  EcrireDeux(s + (ordreAmj ? 5 : 3), mois);
+  EcrireDeux(s + (ordreAmj ? 8 : 0), jour);
+}
+
+// La date lue : validité, plausibilité, puis pour la mise à jour (`decaler`) la nouvelle date
+// dans `an`, `mois`, `jour`. Vrai quand le texte change et doit être réécrit.
+[[gnu::always_inline]] inline bool Evaluer(const ReglagesDates& reglages, bool decaler, bool avantNotreEre,
+                                           unsigned& an, unsigned& mois, unsigned& jour, LectureDate& lecture) {
+  const bool anComplete = an < 99 && reglages.millesimeImplicite;
+  if (anComplete) an += 2000;
+  lecture = LectureDate{};
+  lecture.plausible = an - 1900 <= 200;
+  // Jusqu'au 28, tout mois a le jour : la longueur du mois ne se calcule qu'au-delà.
+  if (avantNotreEre || an == 0 || mois - 1 >= 12 || jour == 0 || (jour > 28 && jour > DernierJour(an, mois)))
+      [[unlikely]] {
+    lecture.echec = LectureDate::Echec::dateInvalide;
+    return false;
+  }
+  const Jours jours = CompterJours(an, mois, jour);
+  lecture.etat = LectureDate::Etat::valide;
+  lecture.jours = jours;
+  if (!decaler) return false;
+  const std::int64_t nombre = reglages.Decalage();
+  if (nombre == 0 && !anComplete) return false;
+  if (!DecalerRapide(reglages, nombre, jours, an, mois, jour)) [[unlikely]] {
+    lecture.etat = LectureDate::Etat::invalide;
+    lecture.echec = LectureDate::Echec::horsCalendrier;
+    lecture.jours = 0;
+    return false;
+  }
+  lecture.change = true;
+  return true;
+}
+
 // Développé dans Lire et Decaler, une fois par ordre : la lecture reste alors dans les registres
 // et la forme est connue à la compilation.
 template <bool ordreAmj>
@@ -348,48 +423,13 @@ template <bool ordreAmj>
   // Mêmes bornes que le rognage et les quotes du chemin général, sinon c'est à lui de trancher.
   if (p == 1 ? (n < 12 || v[n - 1] != v[0]) : EstBlanc(v[n - 1])) [[unlikely]]
     return false;
-  const char* s = v + p;
-
-  // Les dix octets de la date en deux mots qui se chevauchent : séparateurs à leur place, puis
-  // chiffres partout ailleurs, vérifiés d'un coup.
-  constexpr FormeRapide forme = ordreAmj ? formeAmj : formeJma;
-  const std::uint64_t debutDate = Charger(s);
-  if ((debutDate & forme.separateurs) != forme.attendus) [[unlikely]]
-    return false;
-  // Séparateurs remplacés par des zéros, et du second mot seuls les deux derniers octets gardés.
-  const std::uint64_t chiffresDebut = (debutDate & ~forme.separateurs) | (forme.separateurs & zeros);
-  const std::uint64_t chiffresFin = (Charger(s + 2) & deuxDerniers) | (~deuxDerniers & zeros);
-  if ((HorsChiffres(chiffresDebut) | HorsChiffres(chiffresFin)) != 0) [[unlikely]]
+  unsigned an, mois, jour;
+  if (!LireDixOctets<ordreAmj>(v + p, an, mois, jour)) [[unlikely]]
     return false;
   // Un chiffre de plus : le dernier nombre est plus large que la forme.
   const std::size_t queue = p + 10;
   if (queue < n && EstChiffre(v[queue])) [[unlikely]]
     return false;
-
-  // Chaque octet, ramené à la valeur de son chiffre, devient le nombre qu'il forme avec le
-  // suivant (au plus 99 : pas de retenue d'un octet à l'autre).
-  const auto enPaires = [](std::uint64_t chiffres) {
-    const std::uint64_t valeurs = chiffres - zeros;
-    return valeurs * 10 + OctetsSuivants(valeurs);
-  };
-  const std::uint64_t pairesDebut = enPaires(chiffresDebut);
-  const std::uint64_t pairesFin = enPaires(chiffresFin);
-  // Places des nombres, pour les réécrire.
-  constexpr int posAn = ordreAmj ? 0 : 6;
-  constexpr int posMois = ordreAmj ? 5 : 3;
-  constexpr int posJour = ordreAmj ? 8 : 0;
-  unsigned an, mois, jour;
-  if constexpr (ordreAmj) {
-    // « AAAA-MM- » donne l'an et le mois, « AA-MM-JJ » le jour.
-    an = Octet(pairesDebut, 0) * 100 + Octet(pairesDebut, 2);
-    mois = Octet(pairesDebut, 5);
-    jour = Octet(pairesFin, 6);
-  } else {
-    // « JJ/MM/AA » donne le jour, le mois et le siècle, « /MM/AAAA » le reste de l'an.
-    jour = Octet(pairesDebut, 0);
-    mois = Octet(pairesDebut, 3);
-    an = Octet(pairesDebut, 6) * 100 + Octet(pairesFin, 6);
-  }
 
   // La suite : une fin de ligne fait de la valeur du texte, un mot BC une date avant notre ère.
   // Elle n'a le plus souvent aucun de ces octets, ce que quelques mots suffisent à voir.
@@ -409,44 +449,52 @@ template <bool ordreAmj>
     }
   }
 
-  const bool anComplete = an < 99 && reglages.millesimeImplicite;
-  if (anComplete) an += 2000;
-  lecture = LectureDate{};
-  lecture.plausible = an - 1900 <= 200;
-  // Jusqu'au 28, tout mois a le jour : la longueur du mois ne se calcule qu'au-delà.
-  if (avantNotreEre || an == 0 || mois - 1 >= 12 || jour == 0 || (jour > 28 && jour > DernierJour(an, mois)))
-      [[unlikely]] {
-    lecture.echec = LectureDate::Echec::dateInvalide;
-    return true;
-  }
-  const Jours jours = CompterJours(an, mois, jour);
-  lecture.etat = LectureDate::Etat::valide;
-  lecture.jours = jours;
-  if (nouveau == nullptr) return true;
-
-  const std::int64_t nombre = reglages.Decalage();
-  if (nombre == 0 && !anComplete) return true;
-  if (!DecalerRapide(reglages, nombre, jours, an, mois, jour)) [[unlikely]] {
-    lecture.etat = LectureDate::Etat::invalide;
-    lecture.echec = LectureDate::Echec::horsCalendrier;
-    lecture.jours = 0;
-    return true;
-  }
-  // L'an tient toujours sur les quatre chiffres lus : la valeur copiée, ses chiffres réécrits.
-  // D'une valeur à l'autre, la longueur change rarement et la capacité reste.
+  if (!Evaluer(reglages, nouveau != nullptr, avantNotreEre, an, mois, jour, lecture)) return true;
+  // La valeur copiée, ses chiffres réécrits. D'une valeur à l'autre, la longueur change rarement
+  // et la capacité reste.
   if (nouveau->size() != n) [[unlikely]]
     nouveau->resize(n);
   char* sortie = nouveau->data();
   CopierValeur(sortie, v, n);
-  sortie += p;
-  EcrireQuatre(sortie + posAn, an);
-  EcrireDeux(sortie + posMois, mois);
-  EcrireDeux(sortie + posJour, jour);
-  lecture.change = true;
+  EcrireDixOctets<ordreAmj>(sortie + p, an, mois, jour);
+  return true;
+}
+
+// « HH:MM:SS » après le blanc qui suit la date : deux-points à leur place, chiffres ailleurs.
+constexpr FormeRapide formeHeure{Mot({0, 0, 0xFF, 0, 0, 0xFF, 0, 0}), Mot({0, 0, ':', 0, 0, ':', 0, 0})};
+
+[[gnu::always_inline]] inline bool HeureSimple(const char* h) {
+  const std::uint64_t mot = Charger(h);
+  return (mot & formeHeure.separateurs) == formeHeure.attendus &&
+         HorsChiffres((mot & ~formeHeure.separateurs) | (formeHeure.separateurs & zeros)) == 0;
+}
+
+// La forme simple, d'un seul coup : ni quote, ni suite à chercher (l'heure n'a ni fin de ligne
+// ni mot BC), et les chiffres décalés écrits à la place des anciens.
+template <bool decaler>
+[[gnu::always_inline]] inline bool LireFormeSimple(const ReglagesDates& reglages,
+                                                   std::conditional_t<decaler, char*, const char*> date, std::size_t n,
+                                                   LectureDate& lecture) {
+  if (!reglages.ordreAmj || (n != 10 && n != 19)) return false;
+  if (n == 19 && (date[10] != ' ' || !HeureSimple(date + 11))) [[unlikely]]
+    return false;
+  unsigned an, mois, jour;
+  if (!LireDixOctets<true>(date, an, mois, jour)) [[unlikely]]
+    return false;
+  if constexpr (decaler) {
+    if (Evaluer(reglages, true, false, an, mois, jour, lecture)) EcrireDixOctets<true>(date, an, mois, jour);
+  } else {
+    Evaluer(reglages, false, false, an, mois, jour, lecture);
+  }
   return true;
 }
 
 }  // namespace
+
+bool ConversionSurPlace(const ReglagesDates& reglages, char* date, std::size_t n, bool decaler, LectureDate& lecture) {
+  return decaler ? LireFormeSimple<true>(reglages, date, n, lecture)
+                 : LireFormeSimple<false>(reglages, date, n, lecture);
+}
 
 bool ConversionRapide(const ReglagesDates& reglages, std::string_view valeur, std::string* nouveau,
                       LectureDate& lecture) {
@@ -462,6 +510,14 @@ LectureDate ConvertisseurDate::Lire(std::string_view valeur) const {
                          : LireRapide<false>(reglages_, valeur, nullptr, lecture))
     return lecture;
   return ConversionGenerale(reglages_, valeur, nullptr);
+}
+
+bool ConvertisseurDate::LireSimple(const char* date, std::size_t n, LectureDate& lecture) const {
+  return LireFormeSimple<false>(reglages_, date, n, lecture);
+}
+
+bool ConvertisseurDate::DecalerSurPlace(char* date, std::size_t n, LectureDate& lecture) const {
+  return LireFormeSimple<true>(reglages_, date, n, lecture);
 }
 
 LectureDate ConvertisseurDate::Decaler(std::string_view valeur, std::string& nouveau) const {

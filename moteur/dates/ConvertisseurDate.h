@@ -1,6 +1,7 @@
 // Lecture d'une valeur de colonne date, relevé de la date ou réécriture décalée.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ class ConvertisseurDate {
   // Mise à jour : quand le résultat a `change`, `nouveau` contient le texte qui remplace la
   // valeur entière ; sinon `nouveau` n'a pas de sens et la valeur reste telle quelle.
   LectureDate Decaler(std::string_view valeur, std::string& nouveau) const;
+
+  // La forme la plus courante, 'AAAA-MM-JJ' ou 'AAAA-MM-JJ HH:MM:SS' (en ordre an, mois, jour) :
+  // `date`, ses 10 ou 19 octets sans les quotes, lus et validés d'un coup ; DecalerSurPlace y
+  // réécrit les chiffres décalés, à longueur égale, quand le résultat a `change`. Faux quand la
+  // valeur n'a pas cette forme : elle passe alors par Lire ou Decaler, qui la liraient de même.
+  bool LireSimple(const char* date, std::size_t n, LectureDate& lecture) const;
+  bool DecalerSurPlace(char* date, std::size_t n, LectureDate& lecture) const;
 
  private:
   ReglagesDates reglages_;

@@ -29,6 +29,22 @@ class ExtremesSemaine {
     }
   }
 
+  // Les dates relevées par un autre relevé, comme si elles l'avaient été ici.
+  void Ajouter(const ExtremesSemaine& autre) {
+    for (unsigned jour = 0; jour < 7; ++jour) {
+      const auto bit = static_cast<std::uint8_t>(1u << jour);
+      if ((autre.presents_ & bit) == 0) continue;
+      if ((presents_ & bit) == 0) {
+        presents_ |= bit;
+        min_[jour] = autre.min_[jour];
+        max_[jour] = autre.max_[jour];
+      } else {
+        if (autre.min_[jour] < min_[jour]) min_[jour] = autre.min_[jour];
+        if (autre.max_[jour] > max_[jour]) max_[jour] = autre.max_[jour];
+      }
+    }
+  }
+
   bool vide() const { return presents_ == 0; }
   std::optional<Jours> plusAncienne() const;
   std::optional<Jours> plusRecente() const;

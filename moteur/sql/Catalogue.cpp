@@ -43,6 +43,16 @@ void Catalogue::EnregistrerChamp(int rang, std::string_view nom) {
   table.champs.back().entree = nbChamps_++;
 }
 
+void Catalogue::Reprendre(const TableDate& table) {
+  EnregistrerTable(table.nomTable);
+  for (const ChampDate& champ : table.champs) {
+    EnregistrerChamp(champ.rangChamp, champ.nomChamp);
+    ChampDate& repris = tables.back().champs.back();
+    repris.champChoisi = champ.champChoisi;
+    repris.releve = champ.releve;
+  }
+}
+
 const TableDate* Catalogue::ChercherTable(std::string_view cle, std::string_view courte) const {
   if (const auto t = parCle_.find(std::string(cle)); t != parCle_.end()) return &tables[t->second];
   // Pas de nom entier identique : la dernière partie suffit quand elle ne désigne qu'un nom.

@@ -61,6 +61,9 @@ class Catalogue {
   TableDate& EnregistrerTable(std::string_view nomTable);
   // Ajoute une colonne date à la dernière table enregistrée et lui donne son entrée.
   void EnregistrerChamp(int rang, std::string_view nom);
+  // Reprend à la suite une table d'un autre catalogue : ses champs prennent les entrées suivantes
+  // et gardent leur relevé et leur choix.
+  void Reprendre(const TableDate& table);
 
   // Table nommée par `cle` (CleNom du nom lu, qualifié ou non), ou nullptr. Un nom qualifié
   // (« public.t ») et le même nom sans qualification désignent la même table quand une seule

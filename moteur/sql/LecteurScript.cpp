@@ -1,6 +1,7 @@
 #include "moteur/sql/LecteurScript.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "moteur/sql/LexeurNoms.h"
 #include "moteur/sql/RapportPasse.h"
@@ -611,8 +612,24 @@ void LecteurScript::EpinglerValeur() {
   if (!lex_.ChaineSurPlace(debut, fin)) return false;
   const int c = champValeur_;
   champValeur_ = -1;
-  Convertir(c, debut, fin, lex_.numLigne(), false);
+  if (!DateSimple(c, debut, fin)) Convertir(c, debut, fin, lex_.numLigne(), false);
   dernier_ = 'x';
+  return true;
+}
+
+// La chaîne [debut, fin) lue d'un coup quand elle a la forme simple, ses chiffres décalés écrits
+// à leur place dans la fenêtre ; faux sinon, sans rien avoir touché.
+[[gnu::always_inline]] inline bool LecteurScript::DateSimple(int c, std::uint64_t debut, std::uint64_t fin) {
+  const auto n = static_cast<std::size_t>(fin - debut - 2);
+  LectureDate r;
+  if (!param_.ecrire) {
+    if (!convertisseur_.LireSimple(lex_.Texte(debut + 1, fin - 1).data(), n, r)) return false;
+  } else if (sortie_ == nullptr || sortie_->copie() > debut ||
+             !convertisseur_.DecalerSurPlace(lex_.OctetsAReecrire(debut + 1), n, r)) {
+    return false;
+  }
+  const std::string_view valeur = lex_.Texte(debut, fin);
+  Noter(convertisseur_, c, r, valeur, valeur, lex_.numLigne());
   return true;
 }
 
@@ -654,20 +671,35 @@ template <typename Lecteur>
 [[gnu::always_inline]] inline void LecteurScript::ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut,
                                                                std::uint64_t fin, std::string_view texte,
                                                                std::string_view valeur, long ligne) {
-  ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
   LectureDate r;
   if (param_.ecrire) {
     r = lecteur.Decaler(texte, nouveau_);
-    if (r.change && sortie_ != nullptr) sortie_->Remplacer(debut, fin, nouveau_);
+    if (r.change && sortie_ != nullptr) {
+      // À longueur égale, les octets encore à sortir sont réécrits sur place : la sortie les
+      // copie avec ceux qui les entourent.
+      if (nouveau_.size() == fin - debut && sortie_->copie() <= debut)
+        std::memcpy(lex_.OctetsAReecrire(debut), nouveau_.data(), nouveau_.size());
+      else
+        sortie_->Remplacer(debut, fin, nouveau_);
+    }
   } else {
     r = lecteur.Lire(texte);
   }
+  Noter(lecteur, c, r, nouveau_, valeur, ligne);
+}
+
+// Ce que la lecture `r` apprend : intervalles, comptes, raison d'une valeur non convertie.
+// `ecrit` : le texte écrit quand la date a changé.
+template <typename Lecteur>
+[[gnu::always_inline]] inline void LecteurScript::Noter(const Lecteur& lecteur, int c, const LectureDate& r,
+                                                        std::string_view ecrit, std::string_view valeur, long ligne) {
+  ChampDate& champ = catalogue_.tables[static_cast<std::size_t>(table_)].champs[static_cast<std::size_t>(c)];
   if (!r.plausible) rapport_.formatPlausible = false;
   if (r.etat == LectureDate::Etat::valide) {
     if (param_.relever) champ.Relever(r.jours);
     if (param_.ecrire) rapport_.dateValideVue = true;
     if (r.change) rapport_.NoterDecalee(champ.entree);
-    if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(nouveau_).jours : r.jours);
+    if (param_.releverEcrites) champ.Relever(r.change ? lecteur.Lire(ecrit).jours : r.jours);
   } else if (r.etat == LectureDate::Etat::invalide) {
     Signaler(c, valeur, ligne,
              r.echec == LectureDate::Echec::horsCalendrier ? Raison::horsCalendrier

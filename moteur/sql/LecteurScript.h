@@ -119,6 +119,7 @@ class LecteurScript {
   void CommencerValeur();
   void EpinglerValeur();
   bool ValeurRapide();
+  bool DateSimple(int c, std::uint64_t debut, std::uint64_t fin);
   void FinirValeur(bool finTexte);
   // `finsDeLigne` : la valeur contient un LF ou un CR ; ce n'est pas une date.
   void Convertir(int c, std::uint64_t debut, std::uint64_t fin, long ligne, bool finsDeLigne);
@@ -129,6 +130,9 @@ class LecteurScript {
   template <typename Lecteur>
   void ConvertirPar(const Lecteur& lecteur, int c, std::uint64_t debut, std::uint64_t fin, std::string_view texte,
                     std::string_view valeur, long ligne);
+  template <typename Lecteur>
+  void Noter(const Lecteur& lecteur, int c, const LectureDate& r, std::string_view ecrit, std::string_view valeur,
+             long ligne);
   const ModeleDate& Modele(std::string_view texte);
   void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne();

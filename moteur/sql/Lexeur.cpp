@@ -285,7 +285,9 @@ Jeton Lexeur::Suivant() {
       case cGuillemet:
         Commencer(c == '\'' ? TypeJeton::chaine : TypeJeton::cite, debut, c, Partiel::chaine);
         quote_ = c;
-        echappements_ = antislash_ && c == '\'';
+        // En MySQL, "…" est une chaîne comme '…' : la barre oblique inverse y échappe aussi
+        // (mydumper écrit « "a\"b" ») ; `…` est un nom, sans échappement.
+        echappements_ = antislash_ && c != '`';
         // '…' et "…" (une chaîne en MySQL) sont des données ; `…` est un nom.
         donnees_ = c != '`';
         echappe_ = crAvant_ = false;

@@ -116,6 +116,9 @@ class Lexeur {
     return {entree_.Adresse(debut), static_cast<std::size_t>(fin - debut)};
   }
   std::string_view Texte(const Jeton& j) const { return Texte(j.debut, j.fin); }
+  // Les octets d'une valeur déjà lue, encore en mémoire, pour la réécrire sur place à longueur
+  // égale ; le lexeur est passé au-delà et ne les relit pas.
+  char* OctetsAReecrire(std::uint64_t debut) { return entree_.AdresseEcriture(debut); }
   bool EnMemoire(std::uint64_t pos) const { return pos >= entree_.base(); }
   // Les octets du jeton sont lisibles : il est assez court pour avoir été retenu entier, quelle
   // que soit la taille des blocs lus. Un jeton plus long n'a pas de texte pour le lecteur.

@@ -25,7 +25,7 @@ void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_
   if (raison == Raison::horsCalendrier) ++nbHorsCalendrier;
   Compte(champ).nbNonConverties++;
   if (nonConverties.size() >= nbNonConvertiesGardees) return;
-  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison};
+  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison, {}};
   if (texte.size() > longueurGardee) v.texte += "\u2026";
   nonConverties.push_back(std::move(v));
 }
@@ -37,7 +37,29 @@ void RapportPasse::NoterInstructionNonLue(long ligne, std::string_view pourquoi)
   std::string texte = std::string("(") + TexteRaison(Raison::instructionNonLue) + " : ";
   texte.append(pourquoi);
   texte += ')';
-  nonConverties.push_back({ligne, ValeurNonConvertie::aucunChamp, std::move(texte), Raison::instructionNonLue});
+  nonConverties.push_back({ligne, ValeurNonConvertie::aucunChamp, std::move(texte), Raison::instructionNonLue, {}});
+}
+
+void RapportPasse::Ajouter(const RapportPasse& suite) {
+  datesValides = datesValides && suite.datesValides;
+  formatPlausible = formatPlausible && suite.formatPlausible;
+  dateValideVue = dateValideVue || suite.dateValideVue;
+  for (const ValeurNonConvertie& v : suite.nonConverties) {
+    if (nonConverties.size() >= nbNonConvertiesGardees) break;
+    nonConverties.push_back(v);
+  }
+  nbNonConverties += suite.nbNonConverties;
+  nbHorsCalendrier += suite.nbHorsCalendrier;
+  if (finDansInstruction == 0 && suite.finDansInstruction > 0) {
+    finDansInstruction = suite.finDansInstruction;
+    fichierFin = suite.fichierFin;
+  }
+  for (std::size_t k = 0; k < suite.parChamp.size(); ++k) {
+    CompteChamp& compte = Compte(k);
+    compte.choisi = compte.choisi || suite.parChamp[k].choisi;
+    compte.nbDecalees += suite.parChamp[k].nbDecalees;
+    compte.nbNonConverties += suite.parChamp[k].nbNonConverties;
+  }
 }
 
 std::uint64_t RapportPasse::nbDecalees() const {
@@ -70,7 +92,8 @@ std::vector<std::string> RapportPasse::LignesParChamp(const std::vector<std::str
 std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std::string>& champs) const {
   std::vector<std::string> lignes;
   for (const ValeurNonConvertie& v : nonConverties) {
-    std::string ligne = "ligne " + std::to_string(v.ligne) + "\t";
+    std::string ligne =
+        (v.fichier.empty() ? "" : TexteAffichable(v.fichier) + ":") + "ligne " + std::to_string(v.ligne) + "\t";
     // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
     // un terminal.
     if (v.champ < champs.size())
@@ -85,7 +108,8 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
     lignes.push_back("\u2026 et " + std::to_string(nbNonConverties - nonConverties.size()) +
                      " autres valeurs non converties");
   if (finDansInstruction > 0)
-    lignes.push_back("ligne " + std::to_string(finDansInstruction) + "\t" + messages::finAuMilieu);
+    lignes.push_back((fichierFin.empty() ? "" : TexteAffichable(fichierFin) + ":") + "ligne " +
+                     std::to_string(finDansInstruction) + "\t" + messages::finAuMilieu);
   return lignes;
 }
 

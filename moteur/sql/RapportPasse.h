@@ -29,6 +29,7 @@ struct ValeurNonConvertie {
   std::size_t champ = 0;  // rang du champ dans la liste des champs, ou aucunChamp
   std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
   Raison raison = Raison::pasUneDate;
+  std::string fichier;  // nom du fichier de la valeur, dans un dossier ; vide pour un script seul
 };
 
 // Ce que la mise à jour a fait d'un champ.
@@ -53,6 +54,7 @@ struct RapportPasse {
   // Le script finit au milieu d'une instruction ou d'une chaîne : la ligne où elle commence, 0
   // sinon. Ce qui manque n'est pas converti (datesValides est faux).
   long finDansInstruction = 0;
+  std::string fichierFin;  // dans un dossier, le premier de ses fichiers qui finit ainsi
 
   void NoterDecalee(std::size_t champ) { Compte(champ).nbDecalees++; }
   void NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison);
@@ -63,6 +65,11 @@ struct RapportPasse {
     if (champ >= parChamp.size()) parChamp.resize(champ + 1);
     return parChamp[champ];
   }
+
+  // Le compte rendu d'une lecture de plus, venue après celles-ci (le fichier suivant d'un
+  // dossier), ses champs au rang de ceux-ci : les drapeaux et les comptes s'ajoutent, ses valeurs
+  // non converties suivent les nôtres.
+  void Ajouter(const RapportPasse& suite);
 
   std::uint64_t nbDecalees() const;
   std::size_t nbChampsDecales() const;  // champs dont une date au moins a été réécrite
@@ -75,9 +82,10 @@ struct RapportPasse {
   // « Table.colonne : N dates décalées, M valeurs non converties », un par champ choisi. Noms et
   // valeurs en texte affichable (TexteAffichable).
   std::vector<std::string> LignesParChamp(const std::vector<std::string>& champs) const;
-  // « ligne N<TAB>Table.colonne<TAB>VALEUR », au plus 20, puis « … et K autres valeurs non
-  // converties » quand il y en a davantage, et en dernier « ligne N<TAB>(fin du script au milieu
-  // d'une instruction) » pour un script tronqué. `champs` : les entrées de la liste des champs.
+  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« fichier:ligne N… » dans un dossier), au plus 20,
+  // puis « … et K autres valeurs non converties » quand il y en a davantage, et en dernier
+  // « ligne N<TAB>(fin du script au milieu d'une instruction) » pour un script tronqué. `champs` :
+  // les entrées de la liste des champs.
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;
 };
 

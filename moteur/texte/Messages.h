@@ -17,6 +17,13 @@ inline constexpr const char* traitementLigne = "Traitement ligne ";
 inline constexpr const char* datesInvalides =
     "Mauvais format de date ou date invalide : des mises à jour n'ont pas été faites";
 inline constexpr const char* formatDouteux = "Attention, le format date choisi n'est peut-être pas le bon";
+inline constexpr const char* sortieEstLeDossierLu = "Le dossier de sortie est le dossier lu : choisir un autre dossier";
+inline constexpr const char* sortieDansLeDossierLu =
+    "Le dossier de sortie est dans le dossier lu : choisir un dossier ailleurs";
+inline constexpr const char* sortieContientLeDossierLu =
+    "Le dossier de sortie contient le dossier lu : choisir un autre dossier";
+inline constexpr const char* sortieDossierEstUnFichier =
+    "La sortie d'un dossier est un dossier : ce nom est celui d'un fichier";
 inline constexpr const char* intervalleVide = "  -----------------";
 inline constexpr const char* separateurIntervalle = "  -  ";
 inline constexpr const char* traitementInterrompu = "Traitement interrompu";

@@ -23,6 +23,9 @@ class TamponLecture {
   std::uint64_t fin() const { return base_ + taille_; }
   bool finTexte() const { return finTexte_; }
   const char* Adresse(std::uint64_t pos) const { return donnees_.data() + (pos - base_); }
+  // Octets encore en mémoire, déjà lus, réécrits à longueur égale (les chiffres d'une date
+  // décalée) : la sortie les copie ensuite comme les autres, et rien ne les relit comme texte lu.
+  char* AdresseEcriture(std::uint64_t pos) { return donnees_.data() + (pos - base_); }
 
   // Lit un bloc de plus ; les octets avant `garder` peuvent être oubliés. Faux à la fin du texte.
   bool Remplir(std::uint64_t garder);

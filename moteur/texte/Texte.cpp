@@ -37,6 +37,10 @@ bool EgalSansCasse(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool FinitParSansCasse(std::string_view texte, std::string_view fin) {
+  return texte.size() >= fin.size() && EgalSansCasse(texte.substr(texte.size() - fin.size()), fin);
+}
+
 std::size_t CompterCar(std::string_view texte, std::string_view cherche) {
   if (cherche.size() != 1) return 0;
   return static_cast<std::size_t>(std::count(texte.begin(), texte.end(), cherche[0]));

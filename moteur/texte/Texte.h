@@ -29,6 +29,7 @@ std::string_view Rogner(std::string_view texte);
 // Comparaison sans tenir compte de la casse ASCII ; `motMaj` est déjà en majuscules.
 bool CommencePar(std::string_view texte, std::string_view motMaj);
 bool EgalSansCasse(std::string_view a, std::string_view b);
+bool FinitParSansCasse(std::string_view texte, std::string_view fin);
 
 // Nombre d'occurrences du caractère unique `cherche` ; toute autre longueur donne 0.
 std::size_t CompterCar(std::string_view texte, std::string_view cherche);

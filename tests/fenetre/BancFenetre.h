@@ -3,14 +3,18 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -101,6 +105,19 @@ class BancFenetre {
     QTest::keyClick(edNombre, Qt::Key_End);
     for (qsizetype i = edNombre->text().size(); i > 0; --i) QTest::keyClick(edNombre, Qt::Key_Backspace);
     QTest::keyClicks(edNombre, texte);
+  }
+
+  // Dépose le fichier `chemin` au milieu de la fenêtre ; vrai quand la fenêtre l'a accepté à
+  // l'approche.
+  bool Deposer(const QString& chemin) const {
+    QMimeData donnees;
+    donnees.setUrls({QUrl::fromLocalFile(chemin)});
+    const QPoint point = fenetre->rect().center();
+    QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenetre.get(), &entree);
+    QDropEvent depot(QPointF(point), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenetre.get(), &depot);
+    return entree.isAccepted();
   }
 
   QStringList Entrees(const char* liste) const {

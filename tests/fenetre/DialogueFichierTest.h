@@ -38,6 +38,7 @@ class DialogueFichierTest : public DialogueFichier {
   void FixerNomFichier(const QString& nom) override { nom_ = nom; }
   void FixerDossier(const QString& nom) override { dossier = nom; }
   QString filtre() const override { return {}; }
+  void ChoisirDossier(bool dossier) override { choixDossier = dossier; }
 
   std::size_t nbReponsesRestantes() const { return reponses_.size(); }
 
@@ -46,6 +47,7 @@ class DialogueFichierTest : public DialogueFichier {
   // Appelé à chaque dialogue, pendant qu'il est « ouvert » : l'état de la fenêtre à ce moment.
   std::function<void()> pendantDialogue;
   int nbInattendus = 0;
+  bool choixDossier = false;
 
  private:
   std::deque<std::optional<QString>> reponses_;

@@ -785,15 +785,7 @@ class TestDeroulement : public QObject {
     BancFenetre banc;
     QVERIFY(banc.exposee);
     const QString script = banc.Ecrire(QStringLiteral("commandes.sql"), morvelle::test::scriptCommandes);
-    QMimeData donnees;
-    donnees.setUrls({QUrl::fromLocalFile(script)});
-    const QPoint point = banc.fenetre->rect().center();
-
-    QDragEnterEvent entree(point, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(banc.fenetre.get(), &entree);
-    QVERIFY(entree.isAccepted());
-    QDropEvent depot(QPointF(point), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(banc.fenetre.get(), &depot);
+    QVERIFY(banc.Deposer(script));
     QTRY_COMPARE(banc.Etat(), finAnalyseDates);
     QCOMPARE(banc.Entrees("lesCh"), (QStringList{"Commande.dateCde", "Commande.livraison"}));
     QVERIFY(banc.opd->titres.isEmpty());
@@ -804,6 +796,7 @@ class TestDeroulement : public QObject {
     // Un texte qui n'est pas un fichier n'est pas pris.
     QMimeData texte;
     texte.setText(QStringLiteral("CREATE TABLE"));
+    const QPoint point = banc.fenetre->rect().center();
     QDragEnterEvent autreEntree(point, Qt::CopyAction, &texte, Qt::LeftButton, Qt::NoModifier);
     autreEntree.ignore();
     QApplication::sendEvent(banc.fenetre.get(), &autreEntree);

@@ -130,6 +130,11 @@ class TestDialogueFichier : public QObject {
     QFETCH(QStringList, libelles);
     QCOMPARE(dialogue->filtre(), libelles.first());
     QCOMPARE(dialogue->nomFichier(), QString());
+    // La sortie d'un dossier d'export : un dossier, sans extension ajoutée à son nom.
+    dialogue->ChoisirDossier(true);
+    auto pourDossier = dialogue->Construire();
+    QCOMPARE(pourDossier->fileMode(), QFileDialog::Directory);
+    QCOMPARE(pourDossier->defaultSuffix(), QString());
   }
 
   // Les motifs filtrent vraiment, sans tenir compte de la casse.

@@ -31,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .catalogue = "t(d:2)"},
         CasGabarit{.nom = "update", .gabarit = tableT + "UPDATE t SET n = 'p⏎q' WHERE n = 'r\r⏎s';\n" + insertT},
         CasGabarit{.nom = "cr_seul_d_une_chaine_hors_insert", .gabarit = tableT + "SELECT 'a\rb';\n" + insertT},
-        CasGabarit{.nom = "guillemets_doubles", .gabarit = tableT + "SELECT \"a⏎b\";\n" + insertT}),
+        CasGabarit{.nom = "guillemets_doubles", .gabarit = tableT + "SELECT \"a⏎b\";\n" + insertT},
+        // mydumper écrit les valeurs entre guillemets doubles, une quote échappée par « \ ».
+        CasGabarit{.nom = "guillemet_echappe_d_une_valeur_entre_guillemets",
+                   .gabarit = tableT + "INSERT INTO t VALUES (\"a\\\"),(b\", {{\"2004-01-31\"|\"2004-02-01\"}});"}),
     test::NomDuCas());
 
 // Le corps d'une fonction entre dollars ne se lit pas : son INSERT n'est pas une rangée.
