@@ -67,7 +67,10 @@ bool LecteurScript::Avancer() {
     if (champValeur_ >= 0 && !valeurEpinglee_ && (etat_ == Etat::insertRangee || etat_ == Etat::insertSetValeur))
       EpinglerValeur();
     const Jeton j = lex_.Suivant();
-    if (j.type == TypeJeton::attente) return false;
+    if (j.type == TypeJeton::attente) {
+      BornerRetenues();
+      return false;
+    }
     if (j.type == TypeJeton::finTexte) NoterFinTexte();
     Traiter(j);
     if (j.type == TypeJeton::finTexte) return true;
@@ -166,7 +169,7 @@ void LecteurScript::TraiterCommande() {
   // changer (une tête d'INSERT retenue ne se reconnaît plus à ses octets).
   if (EnInsert()) Terminer();
   etat_ = Etat::entre;
-  entetes_.clear();
+  OublierEntetes();
 }
 
 void LecteurScript::Traiter(const Jeton& j) {
@@ -255,6 +258,7 @@ void LecteurScript::Commencer(const Jeton& j) {
   if (param_.cheminsRapides && EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
   debutEntete_ = j.debut;
+  octetsEntete_ = 0;
   lex_.Epingler(j.debut);
   profondeur_ = 0;
   OublierTable();
@@ -269,22 +273,82 @@ void LecteurScript::OublierTable() {
 
 namespace {
 
-constexpr std::size_t longueurEnteteMax = 4096;
-constexpr std::size_t nbEntetesMax = 16;
+// Au-delà, un nom n'en est pas un : l'instruction qui le porte n'est pas lue.
+constexpr std::size_t longueurNomMax = std::size_t{1} << 16;
+// Au-delà, une tête d'INSERT n'est plus retenue pour être reconnue, et une tête dont les jetons
+// passent cette taille (une liste de colonnes sans fin) n'est pas lue.
+constexpr std::size_t longueurEnteteMax = std::size_t{1} << 20;
+constexpr std::size_t nbEntetesMax = 256;
+constexpr std::size_t octetsEntetesMax = std::size_t{8} << 20;
+// Fins de ligne et CR qui peuvent attendre la fin d'une valeur date (des suites consécutives
+// n'en font qu'un) ; au-delà la valeur n'en est pas une.
+constexpr std::size_t nbEnAttenteMax = std::size_t{1} << 16;
 
 }  // namespace
 
+void LecteurScript::BornerRetenues() {
+  if (enteteSimple_ && lex_.position() - debutEntete_ > longueurEnteteMax) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  if (valeurEpinglee_ && sortie_ != nullptr && sortie_->nbEnAttente() > nbEnAttenteMax) AbandonnerValeur();
+}
+
+void LecteurScript::VerifierEntete(const Jeton& j) {
+  if (etat_ != Etat::insertTete && etat_ != Etat::insertListe) return;
+  if (j.type != TypeJeton::mot && j.type != TypeJeton::cite && j.type != TypeJeton::crochet &&
+      j.type != TypeJeton::ponctuation)
+    return;
+  octetsEntete_ += j.fin - j.debut;
+  if (octetsEntete_ <= longueurEnteteMax && j.fin - j.debut <= longueurNomMax && groupe_.size() <= longueurNomMax &&
+      element_.size() <= longueurNomMax)
+    return;
+  rapport_.NoterInstructionNonLue("Table?", ligneInstruction_, "en-tête trop long");
+  if (enteteSimple_) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  OublierTable();
+  element_.clear();
+  element_.shrink_to_fit();
+  etat_ = Etat::insertReste;
+}
+
+void LecteurScript::AvancerEpingle() {
+  if (!valeurEpinglee_ || valeurCommencee_) return;
+  lex_.Epingler();
+  if (sortie_ != nullptr) sortie_->RetenirDepuis(lex_.position());
+}
+
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  const int k =
-      lex_.PasserEntete(j.debut, entetes_, [](const EnteteConnue& e) -> const FormeEntete& { return e.tete; });
-  if (k < 0) return false;
-  // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-  if (k > 0) std::swap(entetes_[0], entetes_[static_cast<std::size_t>(k)]);
-  table_ = entetes_[0].table;
-  liste_ = listeVue_ = entetes_[0].liste;
-  lienVal_ = entetes_[0].lienVal;
-  nbOuvr_ = entetes_[0].nbOuvr;
-  nbFerm_ = entetes_[0].nbFerm;
+  // Les dernières têtes reconnues sont essayées les premières : un export répète la même
+  // longtemps, ou en alterne quelques-unes ; les autres se trouvent par l'empreinte de leur forme.
+  std::size_t k = entetes_.size();
+  for (const std::size_t r : recentes_)
+    if (lex_.PasserEntete(j.debut, entetes_[r].tete)) {
+      k = r;
+      break;
+    }
+  if (k == entetes_.size()) {
+    if (entetes_.empty()) return false;
+    const int trouvee = lex_.ChercherEntete(
+        j.debut, longueurEnteteMax,
+        [this](std::uint64_t empreinte) {
+          const auto it = indexEntetes_.find(empreinte);
+          return it == indexEntetes_.end() ? -1 : static_cast<int>(it->second);
+        },
+        [this](int n) -> const FormeEntete& { return entetes_[static_cast<std::size_t>(n)].tete; });
+    if (trouvee < 0) return false;
+    k = static_cast<std::size_t>(trouvee);
+  }
+  if (recentes_.empty() || recentes_.front() != k) Recente(k);
+  const EnteteConnue& e = entetes_[k];
+  entetes_[k].vue = ++horloge_;
+  table_ = e.table;
+  liste_ = listeVue_ = e.liste;
+  lienVal_ = e.lienVal;
+  nbOuvr_ = e.nbOuvr;
+  nbFerm_ = e.nbFerm;
   valuesVu_ = parentheseApresValues_ = true;
   dernier_ = '(';
   enteteSimple_ = false;
@@ -308,20 +372,61 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   e.lienVal = lienVal_;
   e.nbOuvr = nbOuvr_;
   e.nbFerm = nbFerm_;
-  // Une tête reconnue remonte en tête de liste : la nouvelle prend la place de la plus ancienne,
-  // et une tête vue une seule fois ne chasse pas celles qui reviennent.
-  if (entetes_.size() < nbEntetesMax)
-    entetes_.push_back(std::move(e));
-  else
-    entetes_.back() = std::move(e);
+  e.vue = ++horloge_;
+  // Une forme déjà connue (une empreinte commune à deux formes) : la nouvelle prend sa place.
+  if (const auto it = indexEntetes_.find(e.tete.empreinte); it != indexEntetes_.end()) OublierEntete(it->second);
+  // Les moins récemment vues font la place.
+  while (!entetes_.empty() && (entetes_.size() >= nbEntetesMax || octetsEntetes_ + e.Octets() > octetsEntetesMax)) {
+    std::size_t ancienne = 0;
+    for (std::size_t n = 1; n < entetes_.size(); ++n)
+      if (entetes_[n].vue < entetes_[ancienne].vue) ancienne = n;
+    OublierEntete(ancienne);
+  }
+  octetsEntetes_ += e.Octets();
+  indexEntetes_[e.tete.empreinte] = entetes_.size();
+  entetes_.push_back(std::move(e));
+  Recente(entetes_.size() - 1);
+}
+
+void LecteurScript::Recente(std::size_t k) {
+  constexpr std::size_t nbRecentes = 8;
+  const auto it = std::find(recentes_.begin(), recentes_.end(), k);
+  if (it == recentes_.begin() && it != recentes_.end()) return;
+  if (it != recentes_.end())
+    recentes_.erase(it);
+  else if (recentes_.size() >= nbRecentes)
+    recentes_.pop_back();
+  recentes_.insert(recentes_.begin(), k);
+}
+
+void LecteurScript::OublierEntete(std::size_t k) {
+  // La dernière prend sa place dans la liste.
+  octetsEntetes_ -= entetes_[k].Octets();
+  indexEntetes_.erase(entetes_[k].tete.empreinte);
+  const std::size_t derniere = entetes_.size() - 1;
+  recentes_.erase(std::remove(recentes_.begin(), recentes_.end(), k), recentes_.end());
+  if (k != derniere) {
+    entetes_[k] = std::move(entetes_[derniere]);
+    indexEntetes_[entetes_[k].tete.empreinte] = k;
+    std::replace(recentes_.begin(), recentes_.end(), derniere, k);
+  }
+  entetes_.pop_back();
+}
+
+void LecteurScript::OublierEntetes() {
+  entetes_.clear();
+  indexEntetes_.clear();
+  octetsEntetes_ = 0;
+  recentes_.clear();
 }
 
 std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, motSansCR_); }
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
   const std::string_view texte = Mot(j);
+  // Un groupe plus long qu'un nom n'en est pas un : il n'en garde que de quoi le savoir.
   if (j.colle && j.debut == finGroupe_ && !groupe.empty())
-    groupe.append(texte);
+    groupe.append(texte.substr(0, longueurNomMax + 1 - std::min(groupe.size(), longueurNomMax + 1)));
   else
     groupe.assign(texte);
   finGroupe_ = j.fin;
@@ -446,7 +551,7 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
       rang_ = 0;
       [[fallthrough]];
     case Etat::createItems:
-      if (!param_.cataloguer) break;
+      if (!param_.cataloguer || nomTable_.size() > longueurNomMax) break;
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte) break;
       if (item_ == Item::nom) {
         if (j.colle && j.debut == finGroupe_) {
@@ -455,7 +560,8 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
         }
         // Le jeton qui suit le nom, après un blanc, est le type, cité ou non.
         ++rang_;
-        if (!element_.empty() &&
+        // Un élément plus long qu'un nom n'est pas une colonne.
+        if (!element_.empty() && element_.size() <= longueurNomMax &&
             (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet) &&
             lex_.Lisible(j)) {
           const std::string_view type = Mot(j);
@@ -556,7 +662,7 @@ void LecteurScript::EnregistrerColonne() {
     tableEnregistree_ = true;
   }
   catalogue_.EnregistrerChamp(rang_, element_);
-  entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
+  OublierEntetes();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
   if (param_.selection != nullptr)
     champ.champChoisi = param_.selection->Contient(champ.entree, Catalogue::Entree(catalogue_.tables.back(), champ));
@@ -875,6 +981,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     enteteSimple_ = false;
     lex_.Liberer();
   }
+  VerifierEntete(j);
   Compter(j);
   const bool fin = FinInsert(j);
   const bool parEquilibre = fin && j.type == TypeJeton::finLigne && dernier_ != ';';
@@ -930,7 +1037,10 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         FinirValeur(true);
         break;
       }
-      if (j.type == TypeJeton::finLigne) break;
+      if (j.type == TypeJeton::finLigne) {
+        AvancerEpingle();
+        break;
+      }
       if (j.type == TypeJeton::ponctuation && profondeurValeur_ == 0 && (j.octet == ',' || j.octet == ')')) {
         FinirValeur(false);
         if (j.octet == ',') {
@@ -949,7 +1059,10 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         }
       }
       // Un commentaire n'est jamais une part de la valeur, avant, après ou au milieu.
-      if (j.type == TypeJeton::commentaire) break;
+      if (j.type == TypeJeton::commentaire) {
+        AvancerEpingle();
+        break;
+      }
       if (champValeur_ >= 0) {
         if (!valeurCommencee_) {
           valeurCommencee_ = true;
@@ -975,6 +1088,12 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     case Etat::insertApresRangee:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
       etat_ = EstPonctuation(j, ',') ? Etat::insertEntreRangees : Etat::insertReste;
+      break;
+    case Etat::insertReste:
+      // Une instruction non lue : son VALUES dit encore où elle finit.
+      if (!valuesVu_ && profondeur_ == 0 && nbOuvr_ == nbFerm_ && j.type == TypeJeton::mot &&
+          EgalSansCasse(Mot(j), "VALUES"))
+        valuesVu_ = true;
       break;
     case Etat::insertEntreRangees:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;

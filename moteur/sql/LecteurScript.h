@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "moteur/dates/ConvertisseurDate.h"
@@ -100,6 +101,14 @@ class LecteurScript : private EntreInstructions {
   bool FinInsert(const Jeton& j) const;
   bool FinCreate(const Jeton& j) const;
 
+  // Bornes de la mémoire retenue, vues chaque fois que le lexeur attend la suite : la tête
+  // d'INSERT retenue pour être reconnue, les fins de ligne qui attendent une valeur.
+  void BornerRetenues();
+  // Les noms de la tête d'INSERT passent la longueur d'un nom : l'instruction n'est pas lue.
+  void VerifierEntete(const Jeton& j);
+  // Blancs et commentaires avant une valeur date : la valeur n'a pas encore commencé, rien
+  // n'a à être retenu avant la suite.
+  void AvancerEpingle();
   void TraiterCreate(const Jeton& j);
   void TraiterInsert(const Jeton& j);
   void TraiterCopie(const Jeton& j);
@@ -227,7 +236,8 @@ class LecteurScript : private EntreInstructions {
   bool champSuivantTab_ = false;
 
   // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
-  // même tête à chaque ligne, elle ne se relit pas.
+  // même tête à chaque ligne, elle ne se relit pas. Trouvées par l'empreinte de leur forme, les
+  // moins récemment vues oubliées au-delà d'un nombre et d'une taille.
   struct EnteteConnue {
     FormeEntete tete;
     int table = -1;
@@ -235,12 +245,26 @@ class LecteurScript : private EntreInstructions {
     std::vector<int> lienVal;
     long nbOuvr = 0;
     long nbFerm = 0;
+    std::uint64_t vue = 0;  // horloge de la dernière fois qu'elle a servi
+    std::size_t Octets() const {
+      return tete.exacte.size() + tete.forme.size() + lienVal.size() * sizeof(int) + sizeof(EnteteConnue);
+    }
   };
   bool EssayerEnteteConnue(const Jeton& j);
   void RetenirEntete(const Jeton& parenthese);
+  void OublierEntete(std::size_t k);
+  void OublierEntetes();
   std::vector<EnteteConnue> entetes_;
+  std::unordered_map<std::uint64_t, std::size_t> indexEntetes_;  // empreinte de la forme → rang
+  // Rangs des dernières têtes reconnues, la plus récente en premier : un export en alterne
+  // quelques-unes, essayées avant l'empreinte.
+  std::vector<std::size_t> recentes_;
+  void Recente(std::size_t k);
+  std::size_t octetsEntetes_ = 0;
+  std::uint64_t horloge_ = 0;
   bool enteteSimple_ = false;
   std::uint64_t debutEntete_ = 0;
+  std::uint64_t octetsEntete_ = 0;  // octets des jetons de la tête, blancs et commentaires à part
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;

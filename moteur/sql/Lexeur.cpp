@@ -885,6 +885,9 @@ bool Lexeur::DecrireEntete(std::uint64_t debut, std::uint64_t fin, FormeEntete& 
     blanc = false;
     tete.forme.push_back(c);
   }
+  EmpreinteForme empreinte;
+  for (const char c : tete.forme) empreinte.Ajouter(c);
+  tete.empreinte = empreinte.valeur;
   return true;
 }
 

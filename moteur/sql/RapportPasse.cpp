@@ -30,13 +30,16 @@ void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_
   nonConverties.push_back(std::move(v));
 }
 
-void RapportPasse::NoterInstructionNonLue(std::string_view table, long ligne) {
+void RapportPasse::NoterInstructionNonLue(std::string_view table, long ligne, std::string_view pourquoi) {
   datesValides = false;
   ++nbNonConverties;
   if (nonConverties.size() >= nbNonConvertiesGardees) return;
   ValeurNonConvertie v;
   v.ligne = ligne;
-  v.texte = std::string("(") + TexteRaison(Raison::instructionNonLue) + ")";
+  v.champ = ValeurNonConvertie::aucunChamp;
+  v.texte = std::string("(") + TexteRaison(Raison::instructionNonLue);
+  if (!pourquoi.empty()) v.texte.append(" : ").append(pourquoi);
+  v.texte += ')';
   v.raison = Raison::instructionNonLue;
   v.table = table;
   nonConverties.push_back(std::move(v));

@@ -22,8 +22,11 @@ enum class Raison : std::uint8_t {
 const char* TexteRaison(Raison raison);
 
 struct ValeurNonConvertie {
+  // Une instruction non lue n'a pas de champ : `table` la nomme (« Table? » quand son nom est illisible).
+  static constexpr std::size_t aucunChamp = ~std::size_t{0};
+
   long ligne = 0;         // ligne de l'entrée où la valeur commence, à partir de 1
-  std::size_t champ = 0;  // rang du champ dans la liste des champs
+  std::size_t champ = 0;  // rang du champ dans la liste des champs, ou aucunChamp
   std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
   Raison raison = Raison::pasUneDate;
   std::string fichier;  // nom du fichier de la valeur, dans un dossier ; vide pour un script seul
@@ -63,8 +66,10 @@ struct RapportPasse {
 
   void NoterDecalee(std::size_t champ) { Compte(champ).nbDecalees++; }
   void NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison);
-  // Un INSERT de `table` qui n'a pu être lu, à sa ligne : « (instruction non lue) ».
-  void NoterInstructionNonLue(std::string_view table, long ligne);
+  // L'instruction de la ligne `ligne`, sur `table` (« Table? » quand son nom n'a pu être lu),
+  // n'a pas été lue : « (instruction non lue) », ou « (instruction non lue : `pourquoi`) ». Ses
+  // valeurs, s'il en est de dates, restent telles quelles.
+  void NoterInstructionNonLue(std::string_view table, long ligne, std::string_view pourquoi = {});
   CompteChamp& Compte(std::size_t champ) {
     if (champ >= parChamp.size()) parChamp.resize(champ + 1);
     return parChamp[champ];
