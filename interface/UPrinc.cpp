@@ -740,8 +740,7 @@ void TFPrinc::AfficherFinTraitement(const RapportPasse& rapport) {
   details << complements.resume;
   for (const std::string& ligne : rapport.LignesNonConverties(champs)) details << DecoderOctets(ligne);
   for (const ValeurNonConvertie& v : rapport.nonConverties)
-    complements.valeurs.append({v.ligne,
-                                v.champ < champs.size() ? DecoderOctets(TexteAffichable(champs[v.champ])) : QString(),
+    complements.valeurs.append({v.ligne, DecoderOctets(TexteAffichable(v.Nom(champs))),
                                 DecoderOctets(TexteAffichable(v.texte)), Texte(TexteRaison(v.raison))});
   // « … et K autres » précède la ligne d'un script fini au milieu d'une instruction.
   if (rapport.nbNonConverties > rapport.nonConverties.size())

@@ -287,7 +287,7 @@ ResultatAnalyse Deroulement::Assembler() {
     if (rapport.finDansInstruction > 0) rapport.fichierFin = scripts_[i].nom;
     for (ValeurNonConvertie& v : rapport.nonConverties) {
       v.fichier = scripts_[i].nom;
-      v.champ = auRang(v.champ);
+      if (v.champ != ValeurNonConvertie::aucunChamp) v.champ = auRang(v.champ);  // une instruction non lue
     }
     rapport.parChamp.clear();
     for (std::size_t k = 0; k < l.rapport.parChamp.size(); ++k) rapport.Compte(auRang(k)) = l.rapport.parChamp[k];

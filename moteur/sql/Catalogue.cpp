@@ -6,6 +6,11 @@
 
 namespace morvelle {
 
+bool TypeDate(std::string_view type, bool horodatages) {
+  const std::string cle = CleNom(type);
+  return CommencePar(cle, "DATE") || (horodatages && CommencePar(cle, "TIMESTAMP"));
+}
+
 void TableDate::EnregistrerChamp(int rang, std::string_view nom) {
   ChampDate champ;
   champ.nomChamp = nom;

@@ -122,4 +122,9 @@ class Catalogue {
   std::size_t nbHorodatagesNonComptes_ = 0;
 };
 
+// Le type d'une colonne date, tel qu'écrit dans sa définition : son nom, sans guillemets
+// d'identifiant (« "date" », « [datetime] »), commence par DATE, ou par TIMESTAMP avec les
+// horodatages.
+bool TypeDate(std::string_view type, bool horodatages);
+
 }  // namespace morvelle

@@ -16,6 +16,8 @@ enum class TypeJeton : std::uint8_t {
   champ,        // données d'un bloc COPY : le texte entre deux tabulations
   finCopie,     // la ligne « \. » qui termine un bloc COPY
   finTexte,     // fin du texte, ou Ctrl-Z en tête de ligne
+  terminateur,  // le terminateur d'instruction en vigueur : « ; », ou celui de DELIMITER ou SET TERM
+  commande,     // ligne de commande du client (DELIMITER, SET TERM, GO, « / ») : finit toute instruction
   attente,      // il faut lire plus loin dans le script (usage interne du parcours)
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "moteur/sql/LexeurNoms.h"
 #include "moteur/sql/RapportPasse.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t longueurRapportMax = RapportPasse::longueurGardee;
 
 bool EstPonctuation(const Jeton& j, char c) { return j.type == TypeJeton::ponctuation && j.octet == c; }
+
+bool EstTerminateur(const Jeton& j) { return j.type == TypeJeton::terminateur; }
 
 ReglagesDates Ordonnes(ReglagesDates dates, bool ordreAmj) {
   dates.ordreAmj = ordreAmj;
@@ -38,7 +41,10 @@ LecteurScript::LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& ca
       rapport_(rapport),
       partitions_(catalogue, sortie, dates, rapport, parametres.cataloguer, parametres.ecrire) {
   nouveau_.reserve(64);
+  lex_.SuivreInstructions(this);
 }
+
+LecteurScript::~LecteurScript() { lex_.SuivreInstructions(nullptr); }
 
 bool LecteurScript::Avancer() {
   const bool rapides = param_.cheminsRapides;
@@ -59,9 +65,13 @@ bool LecteurScript::Avancer() {
         break;
       }
     }
-    if (etat_ == Etat::insertRangee && champValeur_ >= 0 && !valeurEpinglee_) EpinglerValeur();
+    if (champValeur_ >= 0 && !valeurEpinglee_ && (etat_ == Etat::insertRangee || etat_ == Etat::insertSetValeur))
+      EpinglerValeur();
     const Jeton j = lex_.Suivant();
-    if (j.type == TypeJeton::attente) return false;
+    if (j.type == TypeJeton::attente) {
+      BornerRetenues();
+      return false;
+    }
     if (j.type == TypeJeton::finTexte) NoterFinTexte();
     Traiter(j);
     if (j.type == TypeJeton::finTexte) return true;
@@ -82,6 +92,9 @@ void LecteurScript::Compter(const Jeton& j) {
     case TypeJeton::commentaire:
       if (j.octet == '*') dernier_ = '/';
       break;
+    case TypeJeton::terminateur:
+      dernier_ = ';';
+      break;
     case TypeJeton::finLigne:
     case TypeJeton::finTexte:
       break;
@@ -91,27 +104,28 @@ void LecteurScript::Compter(const Jeton& j) {
   }
 }
 
-// Fin d'une instruction INSERT : un « ; » hors des parenthèses, ou une fin de ligne hors chaîne
-// après « ; », ou après des parenthèses équilibrées dont une est venue après VALUES, sauf si la
-// ligne finit par une virgule (une rangée par ligne).
+// Fin d'une instruction INSERT : un « ; » hors des parenthèses (tout autre terminateur où qu'il
+// soit), ou une fin de ligne hors chaîne après « ; », ou après des parenthèses équilibrées dont
+// une est venue après VALUES, sauf si la ligne finit par une virgule (une rangée par ligne).
 bool LecteurScript::FinInsert(const Jeton& j) const {
   if (j.type == TypeJeton::finTexte) return true;
-  if (EstPonctuation(j, ';')) return nbOuvr_ <= nbFerm_;
+  if (EstTerminateur(j)) return nbOuvr_ <= nbFerm_ || !lex_.terminateurOrdinaire();
   if (j.type != TypeJeton::finLigne) return false;
   if (dernier_ == ';') return true;
   return nbOuvr_ == nbFerm_ && parentheseApresValues_ && dernier_ != ',';
 }
 
-// Fin d'une définition : un « ; », ou une fin de ligne où les parenthèses s'équilibrent.
+// Fin d'une définition : un terminateur, ou une fin de ligne où les parenthèses s'équilibrent.
 bool LecteurScript::FinCreate(const Jeton& j) const {
   if (j.type == TypeJeton::finTexte) return true;
-  if (EstPonctuation(j, ';')) return true;
+  if (EstTerminateur(j)) return true;
   if (j.type != TypeJeton::finLigne) return false;
   return (nbOuvr_ > 0 && nbOuvr_ == nbFerm_) || dernier_ == ';';
 }
 
 void LecteurScript::Terminer() {
   if (champValeur_ >= 0) FinirValeur(false);
+  if (!rangeeLue_ && !sansRangees_ && TablePrendPart()) SignalerNonLue();
   if (enteteSimple_) {
     // Une tête sans VALUES (INSERT … SELECT) ne se retient pas.
     enteteSimple_ = false;
@@ -151,18 +165,28 @@ bool LecteurScript::InstructionOuverte() const {
   }
 }
 
+void LecteurScript::TraiterCommande() {
+  // GO, « / », DELIMITER, SET TERM : l'instruction en cours est finie, et le terminateur a pu
+  // changer (une tête d'INSERT retenue ne se reconnaît plus à ses octets).
+  if (EnInsert()) Terminer();
+  etat_ = Etat::entre;
+  OublierEntetes();
+}
+
 void LecteurScript::Traiter(const Jeton& j) {
+  if (j.type == TypeJeton::commande) return TraiterCommande();
   switch (etat_) {
     case Etat::entre:
       SuivrePartitions(j);
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
-          EstPonctuation(j, ';'))
+          EstTerminateur(j))
         return;
       Commencer(j);
       return;
     case Etat::autre:
       SuivrePartitions(j);
-      if (j.type == TypeJeton::finLigne || EstPonctuation(j, ';')) etat_ = Etat::entre;
+      // Avec un autre terminateur que « ; », seul lui finit l'instruction, comme pour le client.
+      if ((j.type == TypeJeton::finLigne && lex_.terminateurOrdinaire()) || EstTerminateur(j)) etat_ = Etat::entre;
       return;
     case Etat::reglage:
       TraiterReglage(j);
@@ -171,6 +195,9 @@ void LecteurScript::Traiter(const Jeton& j) {
     case Etat::createNom:
     case Etat::createItems:
       SuivrePartitions(j);
+      TraiterCreate(j);
+      return;
+    case Etat::code:  // le code d'une routine n'a pas de bornes
       TraiterCreate(j);
       return;
     case Etat::copieTete:
@@ -202,8 +229,14 @@ void LecteurScript::Commencer(const Jeton& j) {
     etat_ = Etat::insertTete;
   } else if (c == 'R' && EgalSansCasse(mot, "REPLACE")) {
     etat_ = Etat::insertTete;
-  } else if (c == 'C' && EgalSansCasse(mot, "CREATE")) {
+  } else if ((c == 'C' && CommencePar(mot, "CREATE")) || (c == 'R' && EgalSansCasse(mot, "RECREATE")) ||
+             (c == 'A' && EgalSansCasse(mot, "ALTER"))) {
+    // ALTER n'est suivi que d'une routine (ALTER PROCEDURE) : ALTER TABLE ne définit rien.
     etat_ = Etat::createTete;
+    alter_ = c == 'A';
+    routinePossible_ = true;
+    apresType_ = false;
+    etapeDefiner_ = 0;
     return;
   } else if (c == 'C' && EgalSansCasse(mot, "COPY")) {
     etat_ = Etat::copieTete;
@@ -223,9 +256,15 @@ void LecteurScript::Commencer(const Jeton& j) {
   }
   // INSERT ou REPLACE
   insertTrouve_ = true;
+  ligneInstruction_ = j.ligne;
+  rangeeLue_ = sansRangees_ = false;
+  tete_ = Tete::avantNom;
+  motsASauter_ = 0;
+  groupeASauter_ = apresWith_ = false;
   if (param_.cheminsRapides && EssayerEnteteConnue(j)) return;
   enteteSimple_ = true;
   debutEntete_ = j.debut;
+  octetsEntete_ = 0;
   lex_.Epingler(j.debut);
   profondeur_ = 0;
   OublierTable();
@@ -240,22 +279,82 @@ void LecteurScript::OublierTable() {
 
 namespace {
 
-constexpr std::size_t longueurEnteteMax = 4096;
-constexpr std::size_t nbEntetesMax = 16;
+// Au-delà, un nom n'en est pas un : l'instruction qui le porte n'est pas lue.
+constexpr std::size_t longueurNomMax = std::size_t{1} << 16;
+// Au-delà, une tête d'INSERT n'est plus retenue pour être reconnue, et une tête dont les jetons
+// passent cette taille (une liste de colonnes sans fin) n'est pas lue.
+constexpr std::size_t longueurEnteteMax = std::size_t{1} << 20;
+constexpr std::size_t nbEntetesMax = 256;
+constexpr std::size_t octetsEntetesMax = std::size_t{8} << 20;
+// Fins de ligne et CR qui peuvent attendre la fin d'une valeur date (des suites consécutives
+// n'en font qu'un) ; au-delà la valeur n'en est pas une.
+constexpr std::size_t nbEnAttenteMax = std::size_t{1} << 16;
 
 }  // namespace
 
+void LecteurScript::BornerRetenues() {
+  if (enteteSimple_ && lex_.position() - debutEntete_ > longueurEnteteMax) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  if (valeurEpinglee_ && sortie_ != nullptr && sortie_->nbEnAttente() > nbEnAttenteMax) AbandonnerValeur();
+}
+
+void LecteurScript::VerifierEntete(const Jeton& j) {
+  if (etat_ != Etat::insertTete && etat_ != Etat::insertListe) return;
+  if (j.type != TypeJeton::mot && j.type != TypeJeton::cite && j.type != TypeJeton::crochet &&
+      j.type != TypeJeton::ponctuation)
+    return;
+  octetsEntete_ += j.fin - j.debut;
+  if (octetsEntete_ <= longueurEnteteMax && j.fin - j.debut <= longueurNomMax && groupe_.size() <= longueurNomMax &&
+      element_.size() <= longueurNomMax)
+    return;
+  rapport_.NoterInstructionNonLue("Table?", ligneInstruction_, "en-tête trop long");
+  if (enteteSimple_) {
+    enteteSimple_ = false;
+    lex_.Liberer();
+  }
+  OublierTable();
+  element_.clear();
+  element_.shrink_to_fit();
+  etat_ = Etat::insertReste;
+}
+
+void LecteurScript::AvancerEpingle() {
+  if (!valeurEpinglee_ || valeurCommencee_) return;
+  lex_.Epingler();
+  if (sortie_ != nullptr) sortie_->RetenirDepuis(lex_.position());
+}
+
 bool LecteurScript::EssayerEnteteConnue(const Jeton& j) {
-  const int k =
-      lex_.PasserEntete(j.debut, entetes_, [](const EnteteConnue& e) -> const FormeEntete& { return e.tete; });
-  if (k < 0) return false;
-  // La dernière tête reconnue est essayée la première : un export répète la même longtemps.
-  if (k > 0) std::swap(entetes_[0], entetes_[static_cast<std::size_t>(k)]);
-  table_ = entetes_[0].table;
-  liste_ = listeVue_ = entetes_[0].liste;
-  lienVal_ = entetes_[0].lienVal;
-  nbOuvr_ = entetes_[0].nbOuvr;
-  nbFerm_ = entetes_[0].nbFerm;
+  // Les dernières têtes reconnues sont essayées les premières : un export répète la même
+  // longtemps, ou en alterne quelques-unes ; les autres se trouvent par l'empreinte de leur forme.
+  std::size_t k = entetes_.size();
+  for (const std::size_t r : recentes_)
+    if (lex_.PasserEntete(j.debut, entetes_[r].tete)) {
+      k = r;
+      break;
+    }
+  if (k == entetes_.size()) {
+    if (entetes_.empty()) return false;
+    const int trouvee = lex_.ChercherEntete(
+        j.debut, longueurEnteteMax,
+        [this](std::uint64_t empreinte) {
+          const auto it = indexEntetes_.find(empreinte);
+          return it == indexEntetes_.end() ? -1 : static_cast<int>(it->second);
+        },
+        [this](int n) -> const FormeEntete& { return entetes_[static_cast<std::size_t>(n)].tete; });
+    if (trouvee < 0) return false;
+    k = static_cast<std::size_t>(trouvee);
+  }
+  if (recentes_.empty() || recentes_.front() != k) Recente(k);
+  const EnteteConnue& e = entetes_[k];
+  entetes_[k].vue = ++horloge_;
+  table_ = e.table;
+  liste_ = listeVue_ = e.liste;
+  lienVal_ = e.lienVal;
+  nbOuvr_ = e.nbOuvr;
+  nbFerm_ = e.nbFerm;
   valuesVu_ = parentheseApresValues_ = true;
   dernier_ = '(';
   enteteSimple_ = false;
@@ -279,20 +378,61 @@ void LecteurScript::RetenirEntete(const Jeton& parenthese) {
   e.lienVal = lienVal_;
   e.nbOuvr = nbOuvr_;
   e.nbFerm = nbFerm_;
-  // Une tête reconnue remonte en tête de liste : la nouvelle prend la place de la plus ancienne,
-  // et une tête vue une seule fois ne chasse pas celles qui reviennent.
-  if (entetes_.size() < nbEntetesMax)
-    entetes_.push_back(std::move(e));
-  else
-    entetes_.back() = std::move(e);
+  e.vue = ++horloge_;
+  // Une forme déjà connue (une empreinte commune à deux formes) : la nouvelle prend sa place.
+  if (const auto it = indexEntetes_.find(e.tete.empreinte); it != indexEntetes_.end()) OublierEntete(it->second);
+  // Les moins récemment vues font la place.
+  while (!entetes_.empty() && (entetes_.size() >= nbEntetesMax || octetsEntetes_ + e.Octets() > octetsEntetesMax)) {
+    std::size_t ancienne = 0;
+    for (std::size_t n = 1; n < entetes_.size(); ++n)
+      if (entetes_[n].vue < entetes_[ancienne].vue) ancienne = n;
+    OublierEntete(ancienne);
+  }
+  octetsEntetes_ += e.Octets();
+  indexEntetes_[e.tete.empreinte] = entetes_.size();
+  entetes_.push_back(std::move(e));
+  Recente(entetes_.size() - 1);
+}
+
+void LecteurScript::Recente(std::size_t k) {
+  constexpr std::size_t nbRecentes = 8;
+  const auto it = std::find(recentes_.begin(), recentes_.end(), k);
+  if (it == recentes_.begin() && it != recentes_.end()) return;
+  if (it != recentes_.end())
+    recentes_.erase(it);
+  else if (recentes_.size() >= nbRecentes)
+    recentes_.pop_back();
+  recentes_.insert(recentes_.begin(), k);
+}
+
+void LecteurScript::OublierEntete(std::size_t k) {
+  // La dernière prend sa place dans la liste.
+  octetsEntetes_ -= entetes_[k].Octets();
+  indexEntetes_.erase(entetes_[k].tete.empreinte);
+  const std::size_t derniere = entetes_.size() - 1;
+  recentes_.erase(std::remove(recentes_.begin(), recentes_.end(), k), recentes_.end());
+  if (k != derniere) {
+    entetes_[k] = std::move(entetes_[derniere]);
+    indexEntetes_[entetes_[k].tete.empreinte] = k;
+    std::replace(recentes_.begin(), recentes_.end(), derniere, k);
+  }
+  entetes_.pop_back();
+}
+
+void LecteurScript::OublierEntetes() {
+  entetes_.clear();
+  indexEntetes_.clear();
+  octetsEntetes_ = 0;
+  recentes_.clear();
 }
 
 std::string_view LecteurScript::Mot(const Jeton& j) { return lex_.TexteLu(j, motSansCR_); }
 
 void LecteurScript::Grouper(const Jeton& j, std::string& groupe) {
   const std::string_view texte = Mot(j);
+  // Un groupe plus long qu'un nom n'en est pas un : il n'en garde que de quoi le savoir.
   if (j.colle && j.debut == finGroupe_ && !groupe.empty())
-    groupe.append(texte);
+    groupe.append(texte.substr(0, longueurNomMax + 1 - std::min(groupe.size(), longueurNomMax + 1)));
   else
     groupe.assign(texte);
   finGroupe_ = j.fin;
@@ -321,10 +461,14 @@ bool LecteurScript::LireListeColonnes(const Jeton& j) {
   }
   if (EstPonctuation(j, '(')) ++profondeur_;
   if (EstPonctuation(j, ')')) --profondeur_;
+  AjouterAElement(j);
+  return false;
+}
+
+void LecteurScript::AjouterAElement(const Jeton& j) {
   // Les éléments gardent les blancs qui séparent leurs jetons : « "date cde" » et « date cde ».
   if (!element_.empty() && !j.colle) element_.push_back(' ');
   element_.append(Mot(j));
-  return false;
 }
 
 bool LecteurScript::PrendPart(const TableDate& table, int c) const {
@@ -332,21 +476,20 @@ bool LecteurScript::PrendPart(const TableDate& table, int c) const {
   return c >= 0 && (!param_.ecrire || table.champs[static_cast<std::size_t>(c)].champChoisi);
 }
 
-void LecteurScript::AjouterColonne(const std::string& element) {
-  int c = -1;
-  if (table_ >= 0) {
-    const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
-    c = table.ChercherChamp(CleNom(element));
-    if (!PrendPart(table, c)) c = -1;
-  }
-  lienVal_.push_back(c);
+int LecteurScript::ChampPrenantPart(const std::string& element) const {
+  if (table_ < 0) return -1;
+  const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+  const int c = table.ChercherChamp(CleNom(element));
+  return PrendPart(table, c) ? c : -1;
 }
+
+void LecteurScript::AjouterColonne(const std::string& element) { lienVal_.push_back(ChampPrenantPart(element)); }
 
 // ---------------------------------------------------------------------------------------------
 // SET standard_conforming_strings = on|off
 
 void LecteurScript::TraiterReglage(const Jeton& j) {
-  if (j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte || EstPonctuation(j, ';')) {
+  if (j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte || EstTerminateur(j)) {
     etat_ = Etat::entre;
     return;
   }
@@ -368,17 +511,20 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
 // CREATE … TABLE nom (élément, …)
 
 void LecteurScript::TraiterCreate(const Jeton& j) {
+  if (etat_ == Etat::code) return TraiterCode(j);
   Compter(j);
   const bool fin = FinCreate(j);
   if (j.type == TypeJeton::finLigne) dernier_ = 0;
   switch (etat_) {
     case Etat::createTete:
-      // TABLE doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE, CREATE OR REPLACE TABLE).
+      // TABLE ou le genre d'une routine doit venir sur la ligne de CREATE (CREATE TEMPORARY TABLE,
+      // CREATE OR REPLACE TABLE, CREATE DEFINER=`u`@`h` PROCEDURE).
       if (j.type == TypeJeton::finLigne) {
-        etat_ = Etat::entre;
+        etat_ = lex_.terminateurOrdinaire() ? Etat::entre : Etat::autre;
         return;
       }
-      if (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "TABLE")) {
+      if (!fin && LireTeteRoutine(j)) return;
+      if (!alter_ && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "TABLE")) {
         etat_ = Etat::createNom;
         motsIfNotExists_ = 0;
         groupe_.clear();
@@ -411,21 +557,24 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
       rang_ = 0;
       [[fallthrough]];
     case Etat::createItems:
-      if (!param_.cataloguer) break;
+      if (!param_.cataloguer || nomTable_.size() > longueurNomMax) break;
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne || j.type == TypeJeton::finTexte) break;
       if (item_ == Item::nom) {
         if (j.colle && j.debut == finGroupe_) {
           Grouper(j, element_);
           break;
         }
-        // Le jeton qui suit le nom, après un blanc, est le type.
+        // Le jeton qui suit le nom, après un blanc, est le type, cité ou non.
         ++rang_;
-        if (!element_.empty() && j.type == TypeJeton::mot) {
+        // Un élément plus long qu'un nom n'est pas une colonne.
+        if (!element_.empty() && element_.size() <= longueurNomMax &&
+            (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet) &&
+            lex_.Lisible(j)) {
           const std::string_view type = Mot(j);
-          if (CommencePar(type, "DATE") || (param_.horodatages && CommencePar(type, "TIMESTAMP")))
+          if (TypeDate(type, param_.horodatages))
             EnregistrerColonne(rang_, element_);
-          else if (CommencePar(type, "TIMESTAMP"))
-            catalogue_.NoterHorodatageNonCompte();
+          else if (TypeDate(type, true))
+            catalogue_.NoterHorodatageNonCompte();  // un TIMESTAMP, laissé de côté par les réglages
         }
         item_ = Item::marche;
         itemOuvr_ = itemFerm_ = 0;
@@ -452,13 +601,74 @@ void LecteurScript::TraiterCreate(const Jeton& j) {
   if (fin) etat_ = Etat::entre;
 }
 
+bool LecteurScript::LireTeteRoutine(const Jeton& j) {
+  if (!routinePossible_ || j.type == TypeJeton::commentaire) return false;
+  // DEFINER = utilisateur (mysqldump) : l'utilisateur est un groupe de jetons collés
+  // (`u`@`h`, 'u'@'h', CURRENT_USER()).
+  switch (etapeDefiner_) {
+    case 1:
+      etapeDefiner_ = EstPonctuation(j, '=') ? 2 : 0;
+      routinePossible_ = etapeDefiner_ == 2;
+      return false;
+    case 2:
+      etapeDefiner_ = 3;
+      finGroupe_ = j.fin;
+      return false;
+    case 3:
+      if (j.colle && j.debut == finGroupe_) {
+        finGroupe_ = j.fin;
+        return false;
+      }
+      etapeDefiner_ = 0;
+      break;
+    default:
+      break;
+  }
+  if (j.type != TypeJeton::mot || !lex_.Lisible(j)) {
+    routinePossible_ = false;
+    return false;
+  }
+  const std::string_view mot = Mot(j);
+  const auto est = [&](std::initializer_list<std::string_view> mots) {
+    return std::any_of(mots.begin(), mots.end(), [&](std::string_view m) { return EgalSansCasse(mot, m); });
+  };
+  SuiviRoutine::Genre genre = SuiviRoutine::Genre::sousProgramme;
+  if (apresType_) {
+    apresType_ = false;
+    routinePossible_ = EgalSansCasse(mot, "BODY");
+    if (!routinePossible_) return false;
+  } else if (EgalSansCasse(mot, "TYPE")) {
+    apresType_ = true;  // TYPE BODY ; CREATE TYPE seul ne définit que des données
+    return false;
+  } else if (est({"TRIGGER"})) {
+    genre = SuiviRoutine::Genre::declencheur;
+  } else if (est({"EVENT", "RULE"})) {
+    genre = SuiviRoutine::Genre::sansDeclarations;
+  } else if (!est({"FUNCTION", "PROCEDURE", "PROC", "PACKAGE"})) {
+    // Les mots qui peuvent précéder le genre ; tout autre dit que ce n'est pas une routine.
+    if (EgalSansCasse(mot, "DEFINER"))
+      etapeDefiner_ = 1;
+    else if (!est({"OR", "REPLACE", "ALTER", "EDITIONABLE", "NONEDITIONABLE", "EDITIONING", "CONSTRAINT", "AGGREGATE"}))
+      routinePossible_ = false;
+    return false;
+  }
+  routine_.Commencer(genre);
+  etat_ = Etat::code;
+  return true;
+}
+
+void LecteurScript::TraiterCode(const Jeton& j) {
+  const std::string_view mot = j.type == TypeJeton::mot && lex_.Lisible(j) ? Mot(j) : std::string_view{};
+  if (routine_.Lire(j, mot, lex_.terminateurOrdinaire())) etat_ = Etat::entre;
+}
+
 void LecteurScript::EnregistrerColonne(int rang, std::string_view nom) {
   if (!tableEnregistree_) {
     catalogue_.EnregistrerTable(nomTable_);
     tableEnregistree_ = true;
   }
   catalogue_.EnregistrerChamp(rang, nom);
-  entetes_.clear();  // une tête lue avant cette table ne la connaissait pas
+  OublierEntetes();  // une tête lue avant cette table ne la connaissait pas
   ChampDate& champ = catalogue_.tables.back().champs.back();
   if (param_.selection != nullptr)
     champ.champChoisi = param_.selection->Contient(champ.entree, Catalogue::Entree(catalogue_.tables.back(), champ));
@@ -509,6 +719,7 @@ void LecteurScript::PreparerLiens() {
 
 void LecteurScript::CommencerRangee() {
   etat_ = Etat::insertRangee;
+  rangeeLue_ = true;
   numValeur_ = 0;
   CommencerValeur();
 }
@@ -679,6 +890,117 @@ void LecteurScript::Signaler(int c, std::string_view texte, long ligne, Raison r
   rapport_.NoterNonConvertie(champ.entree, ligne, texte, raison);
 }
 
+// INSERT [modificateurs] [INTO] nom [AS alias] [PARTITION (…)] [(colonnes)] [OVERRIDING … VALUE]
+// suivi de VALUES ou VALUE (rangées), de SET colonne = valeur, …, ou d'une requête (SELECT,
+// DEFAULT VALUES…) qui n'a pas de rangées.
+void LecteurScript::LireTeteInsert(const Jeton& j) {
+  const auto motParmi = [&](std::initializer_list<std::string_view> mots) {
+    if (j.type != TypeJeton::mot || !lex_.Lisible(j)) return false;
+    const std::string_view mot = Mot(j);
+    return std::any_of(mots.begin(), mots.end(), [&](std::string_view m) { return EgalSansCasse(mot, m); });
+  };
+  if (tete_ == Tete::avantNom) {
+    // Les modificateurs de MariaDB et de SQLite (INSERT OR REPLACE), et INTO, qui peut manquer.
+    if (motParmi({"INTO", "IGNORE", "LOW_PRIORITY", "DELAYED", "HIGH_PRIORITY", "OR", "REPLACE", "ABORT", "FAIL",
+                  "ROLLBACK"}))
+      return;
+    tete_ = Tete::apresNom;
+    if (!EstPonctuation(j, '(') && !EstTerminateur(j) && j.type != TypeJeton::finTexte) {
+      groupe_.clear();
+      Grouper(j, groupe_);
+      tete_ = Tete::nom;
+      return;
+    }
+  } else if (tete_ == Tete::nom) {
+    // Le nom : les jetons collés (« public.t », « [dbo].[T] », « "a"."b" »).
+    if (j.colle && j.debut == finGroupe_ &&
+        (j.type == TypeJeton::mot || j.type == TypeJeton::cite || j.type == TypeJeton::crochet ||
+         (j.type == TypeJeton::ponctuation && j.octet != '(' && j.octet != ')' && j.octet != ','))) {
+      Grouper(j, groupe_);
+      return;
+    }
+    ChercherTable(groupe_);
+    tete_ = Tete::apresNom;
+  }
+  if (groupeASauter_) {
+    if (EstPonctuation(j, '(')) {
+      ++profondeur_;
+    } else if (EstPonctuation(j, ')') && --profondeur_ <= 0) {
+      profondeur_ = 0;
+      groupeASauter_ = false;
+    }
+    return;
+  }
+  if (apresWith_) {
+    // WITH (TABLOCK) : des indications de SQL Server ; WITH cte AS (…) SELECT : une requête.
+    apresWith_ = false;
+    if (EstPonctuation(j, '(')) {
+      groupeASauter_ = true;
+      profondeur_ = 1;
+    } else {
+      sansRangees_ = true;
+      etat_ = Etat::insertReste;
+    }
+    return;
+  }
+  if (motsASauter_ > 0 && j.type == TypeJeton::mot) {
+    --motsASauter_;
+    return;
+  }
+  if (EstPonctuation(j, '(')) {
+    if (profondeur_++ == 0 && !listeVue_) {
+      // La première « ( » après le nom ouvre la liste des colonnes.
+      liste_ = listeVue_ = true;
+      etat_ = Etat::insertListe;
+      element_.clear();
+      finGroupe_ = j.fin;
+    }
+    return;
+  }
+  if (EstPonctuation(j, ')')) {
+    if (profondeur_ > 0) --profondeur_;
+    return;
+  }
+  if (profondeur_ > 0) return;
+  if (motParmi({"VALUES", "VALUE"})) {
+    valuesVu_ = true;
+    etat_ = Etat::insertAvantRangee;
+  } else if (!listeVue_ && motParmi({"SET"})) {
+    // La tête ne se retient pas : ses valeurs se retiendront chacune.
+    if (enteteSimple_) {
+      enteteSimple_ = false;
+      lex_.Liberer();
+    }
+    valuesVu_ = true;
+    etat_ = Etat::insertSetNom;
+    element_.clear();
+  } else if (!listeVue_ && motParmi({"AS"})) {
+    motsASauter_ = 1;  // l'alias de PostgreSQL
+  } else if (!listeVue_ && motParmi({"PARTITION"})) {
+    groupeASauter_ = true;
+    profondeur_ = 0;
+  } else if (motParmi({"OVERRIDING"})) {
+    motsASauter_ = 2;  // OVERRIDING SYSTEM VALUE, OVERRIDING USER VALUE
+  } else if (motParmi({"WITH"})) {
+    apresWith_ = true;
+  } else if (motParmi({"SELECT", "TABLE", "DEFAULT", "EXEC", "EXECUTE"})) {
+    sansRangees_ = true;
+    etat_ = Etat::insertReste;
+  }
+}
+
+bool LecteurScript::TablePrendPart() const {
+  if (table_ < 0 || !(param_.relever || param_.ecrire)) return false;
+  const TableDate& table = catalogue_.tables[static_cast<std::size_t>(table_)];
+  for (std::size_t c = 0; c < table.champs.size(); ++c)
+    if (PrendPart(table, static_cast<int>(c))) return true;
+  return false;
+}
+
+void LecteurScript::SignalerNonLue() {
+  rapport_.NoterInstructionNonLue(catalogue_.tables[static_cast<std::size_t>(table_)].nomTable, ligneInstruction_);
+}
+
 void LecteurScript::TraiterInsert(const Jeton& j) {
   if (etat_ == Etat::insertSuite) {
     // Des rangées finies à une fin de ligne : une virgule en tête d'une ligne suivante, après
@@ -697,6 +1019,7 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     enteteSimple_ = false;
     lex_.Liberer();
   }
+  VerifierEntete(j);
   Compter(j);
   const bool fin = FinInsert(j);
   const bool parEquilibre = fin && j.type == TypeJeton::finLigne && dernier_ != ';';
@@ -704,31 +1027,17 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
   switch (etat_) {
     case Etat::insertTete:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
-      if (EstPonctuation(j, '(')) {
-        if (profondeur_++ == 0 && !listeVue_) {
-          // La première « ( » avant VALUES ouvre la liste des colonnes ; le nom est juste avant.
-          ChercherTable(groupe_);
-          liste_ = listeVue_ = true;
-          etat_ = Etat::insertListe;
-          element_.clear();
-          finGroupe_ = j.fin;
-        }
-        break;
-      }
-      if (EstPonctuation(j, ')')) {
-        --profondeur_;
-        break;
-      }
-      if (profondeur_ == 0 && j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "VALUES")) {
-        valuesVu_ = true;
-        if (!listeVue_) ChercherTable(groupe_);
-        etat_ = Etat::insertAvantRangee;
-        break;
-      }
-      if (profondeur_ == 0 && !listeVue_) Grouper(j, groupe_);
+      LireTeteInsert(j);
       break;
     case Etat::insertListe:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (element_.empty() && profondeur_ == 1 && j.type == TypeJeton::mot &&
+          (EgalSansCasse(Mot(j), "SELECT") || EgalSansCasse(Mot(j), "WITH"))) {
+        // INSERT INTO t (SELECT …) : une requête, pas une liste de colonnes.
+        sansRangees_ = true;
+        etat_ = Etat::insertReste;
+        break;
+      }
       if (LireListeColonnes(j)) etat_ = Etat::insertTete;
       break;
     case Etat::insertAvantRangee:
@@ -738,12 +1047,38 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         CommencerRangee();
       }
       break;
+    case Etat::insertSetNom:
+      if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
+      if (!EstPonctuation(j, '=')) {
+        AjouterAElement(j);
+        break;
+      }
+      // La valeur de « SET colonne = valeur » va à sa colonne par son nom.
+      champValeur_ = param_.relever || param_.ecrire ? ChampPrenantPart(element_) : -1;
+      element_.clear();
+      rangeeLue_ = parentheseApresValues_ = true;
+      valeurCommencee_ = false;
+      profondeurValeur_ = 0;
+      etat_ = Etat::insertSetValeur;
+      break;
+    case Etat::insertSetValeur:
+      if (profondeurValeur_ == 0 &&
+          (EstPonctuation(j, ',') || EstTerminateur(j) || (j.type == TypeJeton::mot && EgalSansCasse(Mot(j), "ON")))) {
+        // Après ON (ON DUPLICATE KEY UPDATE …), plus rien n'est une colonne de SET.
+        FinirValeur(false);
+        etat_ = EstPonctuation(j, ',') ? Etat::insertSetNom : Etat::insertReste;
+        break;
+      }
+      [[fallthrough]];  // une valeur se lit comme celle d'une rangée
     case Etat::insertRangee:
       if (j.type == TypeJeton::finTexte) {
         FinirValeur(true);
         break;
       }
-      if (j.type == TypeJeton::finLigne) break;
+      if (j.type == TypeJeton::finLigne) {
+        AvancerEpingle();
+        break;
+      }
       if (j.type == TypeJeton::ponctuation && profondeurValeur_ == 0 && (j.octet == ',' || j.octet == ')')) {
         FinirValeur(false);
         if (j.octet == ',') {
@@ -762,7 +1097,10 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
         }
       }
       // Un commentaire n'est jamais une part de la valeur, avant, après ou au milieu.
-      if (j.type == TypeJeton::commentaire) break;
+      if (j.type == TypeJeton::commentaire) {
+        AvancerEpingle();
+        break;
+      }
       if (champValeur_ >= 0) {
         if (!valeurCommencee_) {
           valeurCommencee_ = true;
@@ -788,6 +1126,12 @@ void LecteurScript::TraiterInsert(const Jeton& j) {
     case Etat::insertApresRangee:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
       etat_ = EstPonctuation(j, ',') ? Etat::insertEntreRangees : Etat::insertReste;
+      break;
+    case Etat::insertReste:
+      // Une instruction non lue : son VALUES dit encore où elle finit.
+      if (!valuesVu_ && profondeur_ == 0 && nbOuvr_ == nbFerm_ && j.type == TypeJeton::mot &&
+          EgalSansCasse(Mot(j), "VALUES"))
+        valuesVu_ = true;
       break;
     case Etat::insertEntreRangees:
       if (j.type == TypeJeton::commentaire || j.type == TypeJeton::finLigne) break;
@@ -855,7 +1199,7 @@ void LecteurScript::TraiterCopie(const Jeton& j) {
     return;
   }
   if (j.type == TypeJeton::commentaire) return;
-  const bool fin = j.type == TypeJeton::finTexte || j.type == TypeJeton::finLigne || EstPonctuation(j, ';');
+  const bool fin = j.type == TypeJeton::finTexte || j.type == TypeJeton::finLigne || EstTerminateur(j);
   if (fin) {
     if (etapeCopie_ == 0) ChercherTable(groupe_);
     etat_ = Etat::entre;

@@ -1,23 +1,28 @@
 // Lecture des instructions d'un script à partir des jetons du lexeur : définitions de tables
-// (catalogue des colonnes date), INSERT et REPLACE (valeurs de chaque rangée), blocs COPY,
-// réglages du dialecte. Les valeurs des colonnes date qui prennent part au parcours sont relevées
-// ou décalées au fil de la lecture ; rien d'autre du texte n'est touché.
+// (catalogue des colonnes date), INSERT et REPLACE (valeurs de chaque rangée, ou de chaque
+// colonne de SET), blocs COPY, réglages du dialecte ; les routines (fonctions, procédures,
+// déclencheurs…) sont du code, passé sans rien en lire. Les valeurs des colonnes date qui
+// prennent part au parcours sont relevées ou décalées au fil de la lecture ; rien d'autre du texte
+// n'est touché.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "moteur/dates/ConvertisseurDate.h"
 #include "moteur/dates/ModeleDate.h"
 #include "moteur/sql/Catalogue.h"
+#include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/EnveloppeDate.h"
 #include "moteur/sql/Jeton.h"
 #include "moteur/sql/Lexeur.h"
 #include "moteur/sql/Partitions.h"
 #include "moteur/sql/RapportPasse.h"
+#include "moteur/sql/SuiviRoutine.h"
 
 namespace morvelle {
 
@@ -36,10 +41,14 @@ struct ParametresLecture {
   bool cheminsRapides = true;
 };
 
-class LecteurScript {
+class LecteurScript : private EntreInstructions {
  public:
+  // Le lexeur lui demande s'il est entre deux instructions, tant qu'il existe.
   LecteurScript(Lexeur& lexeur, TamponSortie* sortie, Catalogue& catalogue, const ParametresLecture& parametres,
                 const ReglagesDates& dates, RapportPasse& rapport);
+  ~LecteurScript();
+  LecteurScript(const LecteurScript&) = delete;
+  LecteurScript& operator=(const LecteurScript&) = delete;
 
   // Lit les jetons jusqu'à ce que le lexeur attende la suite du script (faux) ou jusqu'à la fin
   // du texte (vrai).
@@ -62,12 +71,15 @@ class LecteurScript {
     createTete,
     createNom,
     createItems,
-    insertTete,
+    code,
+    insertTete,  // de insertTete à insertReste : un INSERT ou un REPLACE
     insertListe,
     insertAvantRangee,
     insertRangee,
     insertApresRangee,
     insertEntreRangees,
+    insertSetNom,
+    insertSetValeur,
     insertReste,
     insertSuite,  // rangées finies à une fin de ligne : la suivante peut les continuer par « , »
     copieTete,
@@ -76,7 +88,10 @@ class LecteurScript {
     copieDonnees,
   };
 
+  bool entreInstructions() const override { return etat_ == Etat::entre; }
+  bool EnInsert() const { return etat_ >= Etat::insertTete && etat_ <= Etat::insertReste; }
   void Traiter(const Jeton& j);
+  void TraiterCommande();
   void Commencer(const Jeton& j);
   void Terminer();
   // Le texte finit : une instruction ou un jeton restés ouverts vont au compte rendu.
@@ -87,10 +102,25 @@ class LecteurScript {
   bool FinInsert(const Jeton& j) const;
   bool FinCreate(const Jeton& j) const;
 
+  // Bornes de la mémoire retenue, vues chaque fois que le lexeur attend la suite : la tête
+  // d'INSERT retenue pour être reconnue, les fins de ligne qui attendent une valeur.
+  void BornerRetenues();
+  // Les noms de la tête d'INSERT passent la longueur d'un nom : l'instruction n'est pas lue.
+  void VerifierEntete(const Jeton& j);
+  // Blancs et commentaires avant une valeur date : la valeur n'a pas encore commencé, rien
+  // n'a à être retenu avant la suite.
+  void AvancerEpingle();
   void TraiterCreate(const Jeton& j);
   void TraiterInsert(const Jeton& j);
   void TraiterCopie(const Jeton& j);
   void TraiterReglage(const Jeton& j);
+  void TraiterCode(const Jeton& j);
+  // Un mot de la tête d'un CREATE ou d'un ALTER, avant TABLE : la routine commence-t-elle ?
+  bool LireTeteRoutine(const Jeton& j);
+  void LireTeteInsert(const Jeton& j);
+  // L'INSERT fini n'a pu être lu : sa table prend part au parcours, ses valeurs non.
+  bool TablePrendPart() const;
+  void SignalerNonLue();
 
   // Groupe de jetons collés : un nom tel que « public.t » ou « "a"."b" ».
   void Grouper(const Jeton& j, std::string& groupe);
@@ -101,7 +131,10 @@ class LecteurScript {
   void OublierTable();
   // Un élément de plus de la liste des colonnes ; vrai à la « ) » qui la ferme.
   bool LireListeColonnes(const Jeton& j);
+  void AjouterAElement(const Jeton& j);
   bool PrendPart(const TableDate& table, int c) const;
+  // La colonne date nommée `element` dans la table lue, si elle prend part au parcours ; sinon -1.
+  int ChampPrenantPart(const std::string& element) const;
   void AjouterColonne(const std::string& element);
   void PreparerLiens();
   int ChampDeValeur(int n) const {
@@ -184,8 +217,22 @@ class LecteurScript {
   long itemOuvr_ = 0;
   long itemFerm_ = 0;
 
+  // Tête d'un CREATE ou d'un ALTER qui peut être une routine, et la routine lue
+  bool alter_ = false;
+  bool routinePossible_ = false;
+  bool apresType_ = false;  // TYPE : une routine s'il est suivi de BODY
+  int etapeDefiner_ = 0;    // DEFINER = utilisateur : 1 DEFINER vu, 2 « = » vu, 3 dans l'utilisateur
+  SuiviRoutine routine_;
+
   // INSERT / COPY : table et correspondance des valeurs
   int table_ = -1;
+  // Tête d'un INSERT : les modificateurs, le nom, puis ce qui vient avant la liste ou VALUES
+  int motsASauter_ = 0;  // AS alias, OVERRIDING SYSTEM VALUE
+  enum class Tete : std::uint8_t { avantNom, nom, apresNom } tete_ = Tete::avantNom;
+  bool groupeASauter_ = false;  // PARTITION (…), WITH (…)
+  bool apresWith_ = false;
+  bool rangeeLue_ = false;    // une rangée ou une colonne de SET a commencé
+  bool sansRangees_ = false;  // INSERT … SELECT, DEFAULT VALUES : rien à lire
   bool liste_ = false;
   bool listeVue_ = false;
   std::vector<int> lienVal_;  // lienVal_[n] : colonne date de la valeur n (à partir de 1), ou -1
@@ -209,7 +256,8 @@ class LecteurScript {
   bool champSuivantTab_ = false;
 
   // Têtes d'INSERT déjà lues (de INSERT à la « ( » de la première rangée) : un export répète la
-  // même tête à chaque ligne, elle ne se relit pas.
+  // même tête à chaque ligne, elle ne se relit pas. Trouvées par l'empreinte de leur forme, les
+  // moins récemment vues oubliées au-delà d'un nombre et d'une taille.
   struct EnteteConnue {
     FormeEntete tete;
     int table = -1;
@@ -217,12 +265,26 @@ class LecteurScript {
     std::vector<int> lienVal;
     long nbOuvr = 0;
     long nbFerm = 0;
+    std::uint64_t vue = 0;  // horloge de la dernière fois qu'elle a servi
+    std::size_t Octets() const {
+      return tete.exacte.size() + tete.forme.size() + lienVal.size() * sizeof(int) + sizeof(EnteteConnue);
+    }
   };
   bool EssayerEnteteConnue(const Jeton& j);
   void RetenirEntete(const Jeton& parenthese);
+  void OublierEntete(std::size_t k);
+  void OublierEntetes();
   std::vector<EnteteConnue> entetes_;
+  std::unordered_map<std::uint64_t, std::size_t> indexEntetes_;  // empreinte de la forme → rang
+  // Rangs des dernières têtes reconnues, la plus récente en premier : un export en alterne
+  // quelques-unes, essayées avant l'empreinte.
+  std::vector<std::size_t> recentes_;
+  void Recente(std::size_t k);
+  std::size_t octetsEntetes_ = 0;
+  std::uint64_t horloge_ = 0;
   bool enteteSimple_ = false;
   std::uint64_t debutEntete_ = 0;
+  std::uint64_t octetsEntete_ = 0;  // octets des jetons de la tête, blancs et commentaires à part
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;

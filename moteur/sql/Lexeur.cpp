@@ -109,6 +109,13 @@ bool AvecFinDeLigne(std::string_view texte) {
 // ---------------------------------------------------------------------------------------------
 // Règles
 
+bool Lexeur::OctetDeMot(char c) { return EstMot(c); }
+
+bool Lexeur::BlancHorsFinDeLigne(char c) {
+  const std::uint8_t k = ClasseDe(c);
+  return k == cBlanc || k == cCR;
+}
+
 void Lexeur::FinirLigne(std::uint64_t posLF) {
   if (sortie_ != nullptr) sortie_->FinLigne(posLF, false);
   ++numLigne_;
@@ -231,6 +238,7 @@ Jeton Lexeur::Suivant() {
     if (debutLigne_) {
       if (!VerifierDebutLigne()) return Attente();
       if (arrete_) return FinTexte();
+      CommencerLigne();
     }
     if (Fin()) {
       if (entree_.finTexte()) return FinTexte();
@@ -238,6 +246,10 @@ Jeton Lexeur::Suivant() {
     }
     const std::uint64_t debut = pos_;
     const char c = Octet(pos_);
+    if (PeutTerminer(c)) {
+      Jeton j;
+      if (LireTerminateur(j)) return j;
+    }
     switch (ClasseDe(c)) {
       case cBlanc:
         ++pos_;
@@ -274,8 +286,13 @@ Jeton Lexeur::Suivant() {
         const char* q = p + 1;
         while (q < fin && EstMot(*q)) ++q;
         if (q < fin && *q != '\r') {
-          pos_ += static_cast<std::uint64_t>(q - p);
-          return Emettre(TypeJeton::mot, debut, pos_);
+          // « END$$ » : le terminateur qui commence dans le mot le finit.
+          bool aVoir = false;
+          const char* const t = terminateurDansMot_ ? FinAvantTerminateur(p + 1, q, aVoir) : q;
+          if (!aVoir) {
+            pos_ += static_cast<std::uint64_t>(t - p);
+            return Emettre(TypeJeton::mot, debut, pos_);
+          }
         }
         Commencer(TypeJeton::mot, debut, 0, Partiel::mot);
         ++pos_;
@@ -312,7 +329,7 @@ Jeton Lexeur::Suivant() {
       }
       default:
         ++pos_;
-        return Emettre(TypeJeton::ponctuation, debut, pos_, c);
+        return Emettre(TypePonctuation(c), debut, pos_, c);
     }
     Jeton j;
     if (!Poursuivre(j)) return arrete_ ? FinTexte() : Attente();
@@ -548,6 +565,14 @@ bool Lexeur::PoursuivreMot(Jeton& j) {
     enCours_.avecCR = enCours_.sautOuCR = true;
     q = r;
   }
+  if (terminateurDansMot_) {
+    bool aVoir = false;
+    const char* const t = FinAvantTerminateur(p, q, aVoir);
+    if (t != q) {
+      q = t;
+      fini = !aVoir;
+    }
+  }
   pos_ += static_cast<std::uint64_t>(q - p);
   return fini && Finir(j);
 }
@@ -692,6 +717,8 @@ std::string_view Lexeur::SansCRSeuls(std::string_view texte, std::string& tampon
 bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur, int& profondeur, long& nbOuvr,
                            long& nbFerm, char& dernier) {
   if (!Libre()) return false;
+  // Un autre terminateur se cherche jeton par jeton, une commande au premier jeton de la ligne.
+  if (veille_) return false;
   const char* const base = Adresse(pos_);
   const char* p = base;
   const char* const fin = Adresse(entree_.fin());
@@ -791,6 +818,10 @@ bool Lexeur::SauterValeurs(const int* liens, std::size_t nbLiens, int& numValeur
       dernier = 0;
       ++p;
       if (p >= fin || *p == '\r' || *p == ctrlZ) break;
+      // La ligne qui peut être GO ou « / » se lit en jetons.
+      const char* const q = ApresBlancsDeTete(p, fin);
+      if (q == nullptr) break;
+      p = q;
       debutLigne_ = false;
       ligneEntamee_ = true;
       continue;
@@ -854,6 +885,9 @@ bool Lexeur::DecrireEntete(std::uint64_t debut, std::uint64_t fin, FormeEntete& 
     blanc = false;
     tete.forme.push_back(c);
   }
+  EmpreinteForme empreinte;
+  for (const char c : tete.forme) empreinte.Ajouter(c);
+  tete.empreinte = empreinte.valeur;
   return true;
 }
 

@@ -10,13 +10,17 @@
 // place, tête d'INSERT déjà vue) passent par les mêmes règles.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "moteur/sql/EntreInstructions.h"
 #include "moteur/sql/Jeton.h"
 #include "moteur/texte/RechercheOctets.h"
 #include "moteur/texte/TamponLecture.h"
+#include "moteur/texte/Texte.h"
 
 namespace morvelle {
 
@@ -27,7 +31,15 @@ class TamponSortie;
 struct FormeEntete {
   std::string exacte;
   std::string forme;
-  bool finsDeLigne = false;  // les octets exacts contiennent des fins de ligne ou des CR
+  std::uint64_t empreinte = 0;  // de la forme, par EmpreinteForme
+  bool finsDeLigne = false;     // les octets exacts contiennent des fins de ligne ou des CR
+};
+
+// Empreinte d'une forme de tête (FNV-1a), calculée au fil de ses octets : une tête se cherche
+// par elle parmi les têtes connues, puis se vérifie octet par octet.
+struct EmpreinteForme {
+  std::uint64_t valeur = 14695981039346656037u;
+  void Ajouter(char c) { valeur = (valeur ^ static_cast<unsigned char>(c)) * 1099511628211u; }
 };
 
 class Lexeur {
@@ -41,6 +53,11 @@ class Lexeur {
   // Une barre oblique inverse échappe l'octet qui la suit dans une chaîne '…'.
   void FixerAntislash(bool oui) { antislash_ = oui; }
   bool antislash() const { return antislash_; }
+  // Le terminateur en vigueur est « ; » : aucune commande DELIMITER ou SET TERM n'en a fixé un autre.
+  bool terminateurOrdinaire() const { return terminateurOrdinaire_; }
+  // Qui dit si une ligne DELIMITER ou SET TERM est une commande du client (entre deux
+  // instructions) ou fait partie de l'instruction en cours ; sans lui, elle en est toujours une.
+  void SuivreInstructions(const EntreInstructions* lecteur) { lecteur_ = lecteur; }
   // Lignes de données d'un bloc COPY, à partir de la ligne suivante.
   void CommencerCopie() { copie_ = true; }
   bool enCopie() const { return copie_; }
@@ -68,11 +85,15 @@ class Lexeur {
   // fenêtre et suivie de sa virgule ou de sa parenthèse : [debut, fin) sur la ligne en cours, la
   // lecture reprend au séparateur.
   bool ChaineSurPlace(std::uint64_t& debut, std::uint64_t& fin);
-  // La tête qui commence à `debut` (le premier mot, déjà lu) répète l'une des `tetes`, chacune
-  // vue par `forme(tete)` : elle est passée d'un coup, ses fins de ligne et ses CR ayant leurs
-  // effets. Rend l'indice de celle qui est répétée, ou -1.
-  template <typename Suite, typename Forme>
-  int PasserEntete(std::uint64_t debut, const Suite& tetes, Forme forme);
+  // La tête qui commence à `debut` (le premier mot, déjà lu) répète `tete` : elle est passée
+  // d'un coup, ses fins de ligne et ses CR ayant leurs effets (vrai).
+  bool PasserEntete(std::uint64_t debut, const FormeEntete& tete);
+  // La tête qui commence à `debut` répète l'une des têtes connues : à chaque « ( » qui peut la
+  // finir, `connue(empreinte)` rend l'indice de la tête de cette forme (ou -1) et `forme(k)` sa
+  // forme, qui doit se répéter octet par octet. Ne va pas au-delà de `longueurMax` octets ni de
+  // la « ( » qui suit VALUES. Rend l'indice de la tête passée, ou -1.
+  template <typename Connue, typename Forme>
+  int ChercherEntete(std::uint64_t debut, std::size_t longueurMax, Connue connue, Forme forme);
   // Forme de la tête [debut, fin), encore en mémoire ; faux quand elle n'en a pas de sûre (un CR
   // seul, un autre blanc qu'espace, tabulation ou fin de ligne).
   bool DecrireEntete(std::uint64_t debut, std::uint64_t fin, FormeEntete& tete) const;
@@ -118,6 +139,11 @@ class Lexeur {
   }
 
   static constexpr std::uint64_t aucune = ~std::uint64_t{0};
+
+  // Classes d'octets du lexeur, pour les règles écrites hors de Lexeur.cpp (terminateurs).
+  static bool OctetDeMot(char c);
+  // Un blanc de la ligne : ni LF ni octet de jeton (un CR en est un).
+  static bool BlancHorsFinDeLigne(char c);
 
  private:
   // Au-delà, un jeton n'est plus retenu en entier : il reste un jeton, sans texte.
@@ -197,6 +223,40 @@ class Lexeur {
 
   Jeton SuivantCopie();
 
+  // Terminateur en vigueur et commandes du client (LexeurTerminateur.cpp). « ; », terminateur
+  // ordinaire, est un octet de ponctuation : il se reconnaît avec elle. Tout autre terminateur se
+  // cherche au début de chaque jeton, une commande au premier jeton de sa ligne.
+  TypeJeton TypePonctuation(char c) const {
+    return c == pointVirgule_ ? TypeJeton::terminateur : TypeJeton::ponctuation;
+  }
+  bool PeutTerminer(char c) {
+    if (!veille_) return false;
+    if (teteDeLigne_ && !EstBlanc(c)) {
+      // Premier octet de GO ou « / » (1), de DELIMITER ou SET TERM (2).
+      if (debutsDeCommande[static_cast<unsigned char>(c)] != 0) return true;
+      teteDeLigne_ = false;
+      veille_ = !terminateurOrdinaire_;
+    }
+    return c == premierPropre_;
+  }
+  void CommencerLigne() { teteDeLigne_ = veille_ = true; }
+  static constexpr std::array<std::uint8_t, 256> debutsDeCommande = [] {
+    std::array<std::uint8_t, 256> t{};
+    t['G'] = t['g'] = t['/'] = 1;
+    t['D'] = t['d'] = t['S'] = t['s'] = 2;
+    return t;
+  }();
+  // Vrai quand `j` est le jeton à rendre : terminateur, commande, ou attente de la suite.
+  bool LireTerminateur(Jeton& j);
+  bool LireCommande(Jeton& j);
+  void FixerTerminateur(std::string_view terminateur);
+  // Dans les octets de mot `[p, q)`, où le terminateur commence (« END$$ »), `q` s'il n'y est
+  // pas ; `aVoir` quand il peut y commencer mais que la fenêtre finit avant lui.
+  const char* FinAvantTerminateur(const char* p, const char* q, bool& aVoir) const;
+  // Après une fin de ligne passée d'un coup, la ligne qui commence en `p` : la position après ses
+  // blancs de tête, ou nul quand elle commence comme GO ou « / ».
+  const char* ApresBlancsDeTete(const char* p, const char* fin) const;
+
   TamponLecture& entree_;
   TamponSortie* sortie_;
   std::uint64_t pos_ = 0;
@@ -212,6 +272,15 @@ class Lexeur {
   bool ligneEntamee_ = false;  // la ligne en cours a un octet autre qu'un CR
   bool arrete_ = false;
   bool fini_ = false;
+
+  std::string terminateur_ = ";";
+  char premierPropre_ = 0;   // premier octet d'un terminateur autre que « ; »
+  char pointVirgule_ = ';';  // « ; » quand il est le terminateur, 0 sinon
+  bool teteDeLigne_ = true;  // aucun jeton n'a encore commencé sur la ligne
+  bool veille_ = true;       // tête de ligne, ou terminateur autre que « ; » : PeutTerminer regarde
+  bool terminateurOrdinaire_ = true;
+  bool terminateurDansMot_ = false;  // il commence par un octet de mot (« $$ ») : il coupe les mots
+  const EntreInstructions* lecteur_ = nullptr;
 
   Partiel partiel_ = Partiel::aucun;
   Jeton enCours_;
@@ -247,21 +316,49 @@ class Lexeur {
   }
 }
 
-template <typename Suite, typename Forme>
-int Lexeur::PasserEntete(std::uint64_t debut, const Suite& tetes, Forme forme) {
+template <typename Connue, typename Forme>
+int Lexeur::ChercherEntete(std::uint64_t debut, std::size_t longueurMax, Connue connue, Forme forme) {
   if (!Libre() || !EnMemoire(debut)) return -1;
-  const std::string_view disponible = Texte(debut, entree_.fin());
-  for (std::size_t k = 0; k < tetes.size(); ++k) {
-    bool finsDeLigne = true;
-    const std::size_t longueur = Repete(disponible, forme(tetes[k]), finsDeLigne);
-    if (longueur == 0) continue;
-    if (finsDeLigne)
-      PasserConnu(debut + longueur);
-    else
-      pos_ = precFin_ = debut + longueur;
-    return static_cast<int>(k);
+  const char* const p0 = Adresse(debut);
+  const std::size_t n = std::min<std::uint64_t>(entree_.fin() - debut, longueurMax);
+  EmpreinteForme empreinte;
+  bool blanc = false;
+  std::uint64_t fin8 = 0;  // les huit derniers octets de la forme, en majuscules ASCII
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = p0[i];
+    if (c == ' ' || c == '\t' || c == '\n' || (c == '\r' && i + 1 < n && p0[i + 1] == '\n')) {
+      if (!blanc) {
+        empreinte.Ajouter(' ');
+        fin8 = fin8 << 8 | ' ';
+      }
+      blanc = true;
+      continue;
+    }
+    // Ce qu'une tête connue ne contient pas : un autre blanc, une chaîne, un commentaire.
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\'') return -1;
+    if ((c == '-' || c == '/') && i + 1 < n && p0[i + 1] == (c == '-' ? '-' : '*')) return -1;
+    blanc = false;
+    empreinte.Ajouter(c);
+    fin8 = fin8 << 8 | static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (c != '(') continue;
+    const int k = connue(empreinte.valeur);
+    if (k >= 0 && PasserEntete(debut, forme(k))) return k;
+    // « VALUES ( » ou « VALUES( » : la tête finit là.
+    if ((fin8 & 0xFFFFFFFFFFFFFF) == 0x56414C55455328 || fin8 == 0x56414C5545532028) return -1;
   }
   return -1;
+}
+
+inline bool Lexeur::PasserEntete(std::uint64_t debut, const FormeEntete& tete) {
+  if (!Libre() || !EnMemoire(debut)) return false;
+  bool finsDeLigne = true;
+  const std::size_t longueur = Repete(Texte(debut, entree_.fin()), tete, finsDeLigne);
+  if (longueur == 0) return false;
+  if (finsDeLigne)
+    PasserConnu(debut + longueur);
+  else
+    pos_ = precFin_ = debut + longueur;
+  return true;
 }
 
 inline bool Lexeur::ChaineSurPlace(std::uint64_t& debut, std::uint64_t& fin) {

@@ -813,7 +813,8 @@ void Partitions::Noter(int table, int champ, long ligne, std::string_view texte,
 }
 
 void Partitions::SignalerNonDecalee(int table, int champ, long ligne) {
-  Noter(table, champ, ligne, {}, Raison::partitionNonDecalee);
+  Noter(table, champ, ligne, std::string("(") + TexteRaison(Raison::partitionNonDecalee) + ")",
+        Raison::partitionNonDecalee);
 }
 
 void Partitions::SignalerHors(int table, int champ, long ligne, std::string_view texte) {

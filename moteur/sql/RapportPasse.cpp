@@ -29,8 +29,23 @@ void RapportPasse::NoterNonConvertie(std::size_t champ, long ligne, std::string_
   if (raison == Raison::horsCalendrier) ++nbHorsCalendrier;
   Compte(champ).nbNonConverties++;
   if (nonConverties.size() >= nbNonConvertiesGardees) return;
-  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison, {}};
+  ValeurNonConvertie v{ligne, champ, std::string(texte.substr(0, longueurGardee)), raison, {}, {}};
   if (texte.size() > longueurGardee) v.texte += "\u2026";
+  nonConverties.push_back(std::move(v));
+}
+
+void RapportPasse::NoterInstructionNonLue(std::string_view table, long ligne, std::string_view pourquoi) {
+  datesValides = false;
+  ++nbNonConverties;
+  if (nonConverties.size() >= nbNonConvertiesGardees) return;
+  ValeurNonConvertie v;
+  v.ligne = ligne;
+  v.champ = ValeurNonConvertie::aucunChamp;
+  v.texte = std::string("(") + TexteRaison(Raison::instructionNonLue);
+  if (!pourquoi.empty()) v.texte.append(" : ").append(pourquoi);
+  v.texte += ')';
+  v.raison = Raison::instructionNonLue;
+  v.table = table;
   nonConverties.push_back(std::move(v));
 }
 
@@ -90,11 +105,10 @@ std::vector<std::string> RapportPasse::LignesNonConverties(const std::vector<std
         (v.fichier.empty() ? "" : TexteAffichable(v.fichier) + ":") + "ligne " + std::to_string(v.ligne) + "\t";
     // Nom et valeur en texte affichable : une ligne par valeur, et rien du script n'y agit sur
     // un terminal.
-    if (v.champ < champs.size()) ligne += TexteAffichable(champs[v.champ]);
+    ligne += TexteAffichable(v.Nom(champs));
     ligne += '\t';
-    if (v.raison != Raison::partitionNonDecalee) ligne += TexteAffichable(v.texte);
-    if (v.raison == Raison::partitionNonDecalee || v.raison == Raison::horsDeSaPartition)
-      ligne += std::string(v.raison == Raison::horsDeSaPartition ? "\t(" : "(") + TexteRaison(v.raison) + ")";
+    ligne += TexteAffichable(v.texte);
+    if (v.raison == Raison::horsDeSaPartition) ligne += std::string("\t(") + TexteRaison(v.raison) + ")";
     lignes.push_back(std::move(ligne));
   }
   if (nbNonConverties > nonConverties.size())

@@ -16,8 +16,8 @@ enum class Raison : std::uint8_t {
   dateInvalide,       // la forme, mais pas un jour du calendrier
   horsCalendrier,     // une date, que le décalage mènerait hors des années 1 à 9999
   instructionNonLue,  // l'instruction qui la porte n'a pas pu être lue
-  // Bornes de partition : sur une autre expression de la colonne (YEAR(d), un hachage…), elles
-  // restent telles quelles ; la valeur n'est pas une valeur mais la partition.
+  // Bornes de partition sur une autre expression de la colonne (YEAR(d), un hachage…) : elles
+  // restent telles quelles ; le texte est « (partition non décalée) ».
   partitionNonDecalee,
   horsDeSaPartition,  // une date que le décalage sort de sa partition
 };
@@ -26,11 +26,22 @@ enum class Raison : std::uint8_t {
 const char* TexteRaison(Raison raison);
 
 struct ValeurNonConvertie {
+  // Une instruction non lue n'a pas de champ : `table` la nomme (« Table? » quand son nom est illisible).
+  static constexpr std::size_t aucunChamp = ~std::size_t{0};
+
   long ligne = 0;         // ligne de l'entrée où la valeur commence, à partir de 1
-  std::size_t champ = 0;  // rang du champ dans la liste des champs
+  std::size_t champ = 0;  // rang du champ dans la liste des champs, ou aucunChamp
   std::string texte;      // la valeur telle que le script l'écrit, quotes comprises
   Raison raison = Raison::pasUneDate;
   std::string fichier;  // nom du fichier de la valeur, dans un dossier ; vide pour un script seul
+  // Une instruction qui n'a pu être lue : le nom de sa table, au lieu du champ.
+  std::string table;
+
+  // Le champ « Table.colonne » (`champs` : les entrées de la liste des champs), ou la table.
+  std::string_view Nom(const std::vector<std::string>& champs) const {
+    if (!table.empty()) return table;
+    return champ < champs.size() ? std::string_view(champs[champ]) : std::string_view{};
+  }
 };
 
 // Ce que la mise à jour a fait d'un champ.
@@ -59,6 +70,10 @@ struct RapportPasse {
 
   void NoterDecalee(std::size_t champ) { Compte(champ).nbDecalees++; }
   void NoterNonConvertie(std::size_t champ, long ligne, std::string_view texte, Raison raison);
+  // L'instruction de la ligne `ligne`, sur `table` (« Table? » quand son nom n'a pu être lu),
+  // n'a pas été lue : « (instruction non lue) », ou « (instruction non lue : `pourquoi`) ». Ses
+  // valeurs, s'il en est de dates, restent telles quelles.
+  void NoterInstructionNonLue(std::string_view table, long ligne, std::string_view pourquoi = {});
   CompteChamp& Compte(std::size_t champ) {
     if (champ >= parChamp.size()) parChamp.resize(champ + 1);
     return parChamp[champ];
@@ -80,10 +95,10 @@ struct RapportPasse {
   // « Table.colonne : N dates décalées, M valeurs non converties », un par champ choisi. Noms et
   // valeurs en texte affichable (TexteAffichable).
   std::vector<std::string> LignesParChamp(const std::vector<std::string>& champs) const;
-  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« fichier:ligne N… » dans un dossier), au plus 20,
-  // puis « … et K autres valeurs non converties » quand il y en a davantage, et en dernier
-  // « ligne N<TAB>(fin du script au milieu d'une instruction) » pour un script tronqué. `champs` :
-  // les entrées de la liste des champs.
+  // « ligne N<TAB>Table.colonne<TAB>VALEUR » (« Table » pour une instruction non lue ;
+  // « fichier:ligne N… » dans un dossier), au plus 20, puis « … et K autres valeurs non
+  // converties » quand il y en a davantage, et en dernier « ligne N<TAB>(fin du script au milieu
+  // d'une instruction) » pour un script tronqué. `champs` : les entrées de la liste des champs.
   // Pour les partitions : « ligne N<TAB>Table.colonne<TAB>(partition non décalée) » et
   // « ligne N<TAB>Table.colonne<TAB>VALEUR<TAB>(hors de sa partition) ».
   std::vector<std::string> LignesNonConverties(const std::vector<std::string>& champs) const;

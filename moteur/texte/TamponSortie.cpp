@@ -52,9 +52,30 @@ void TamponSortie::Executer(std::uint64_t pos, bool finLigne, bool crAvant) {
   if (copie_ < pos + 1) copie_ = pos + 1;
 }
 
+void TamponSortie::Attendre(std::uint64_t pos, bool finLigne, bool crAvant) {
+  if (!enAttente_.empty()) {
+    Action& a = enAttente_.back();
+    if (a.finLigne == finLigne && a.crAvant == crAvant && a.pos + a.nb == pos) {
+      ++a.nb;
+      return;
+    }
+  }
+  enAttente_.push_back({pos, 1, finLigne, crAvant});
+}
+
+void TamponSortie::ExecuterAvant(std::uint64_t pos) {
+  // Une suite d'actions est faite d'un bloc : ses octets sont des fins de ligne ou des
+  // CR, jamais le début d'une valeur.
+  std::size_t k = 0;
+  for (; k < enAttente_.size() && enAttente_[k].pos < pos; ++k)
+    for (std::uint64_t i = 0; i < enAttente_[k].nb; ++i)
+      Executer(enAttente_[k].pos + i, enAttente_[k].finLigne, enAttente_[k].crAvant);
+  enAttente_.erase(enAttente_.begin(), enAttente_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
 void TamponSortie::FinLigne(std::uint64_t posLF, bool crAvant) {
   if (posLF >= retenue_) {
-    enAttente_.push_back({posLF, true, crAvant});
+    Attendre(posLF, true, crAvant);
     return;
   }
   Executer(posLF, true, crAvant);
@@ -62,7 +83,7 @@ void TamponSortie::FinLigne(std::uint64_t posLF, bool crAvant) {
 
 void TamponSortie::Ecarter(std::uint64_t pos) {
   if (pos >= retenue_) {
-    enAttente_.push_back({pos, false, false});
+    Attendre(pos, false, false);
     return;
   }
   Executer(pos, false, false);
@@ -71,12 +92,7 @@ void TamponSortie::Ecarter(std::uint64_t pos) {
 void TamponSortie::Remplacer(std::uint64_t debut, std::uint64_t fin, std::string_view texte) {
   if (arrete_) return;
   // Les CR écartés entre l'épingle et la valeur passent d'abord.
-  std::size_t k = 0;
-  while (k < enAttente_.size() && enAttente_[k].pos < debut) {
-    Executer(enAttente_[k].pos, enAttente_[k].finLigne, enAttente_[k].crAvant);
-    ++k;
-  }
-  enAttente_.erase(enAttente_.begin(), enAttente_.begin() + static_cast<std::ptrdiff_t>(k));
+  if (!enAttente_.empty()) ExecuterAvant(debut);
   Copier(debut);
   Ajouter(texte.data(), texte.size());
   copie_ = fin;
@@ -84,8 +100,13 @@ void TamponSortie::Remplacer(std::uint64_t debut, std::uint64_t fin, std::string
 
 void TamponSortie::Relacher() {
   retenue_ = aucune;
-  for (const Action& a : enAttente_) Executer(a.pos, a.finLigne, a.crAvant);
-  enAttente_.clear();
+  ExecuterAvant(aucune);
+}
+
+void TamponSortie::RetenirDepuis(std::uint64_t depuis) {
+  if (retenue_ == aucune) return;
+  ExecuterAvant(depuis);
+  retenue_ = depuis;
 }
 
 void TamponSortie::Arreter(std::uint64_t pos) {

@@ -31,6 +31,10 @@ class TamponSortie {
   // la suivent attendent : la valeur n'est pas encore écrite.
   void Retenir(std::uint64_t depuis) { retenue_ = depuis; }
   void Relacher();
+  // La valeur retenue ne commence pas avant `depuis` : ce qui attendait avant sort.
+  void RetenirDepuis(std::uint64_t depuis);
+  // Fins de ligne et CR en attente, comptés par suites d'octets consécutifs.
+  std::size_t nbEnAttente() const { return enAttente_.size(); }
 
   // Avant que la fenêtre de lecture n'oublie les octets avant `garder` : ils sortent.
   void AvantRemplissage(std::uint64_t garder);
@@ -45,6 +49,9 @@ class TamponSortie {
   void Ajouter(const char* octets, std::size_t n);
   void Vider();
   void Executer(std::uint64_t pos, bool finLigne, bool crAvant);
+  void Attendre(std::uint64_t pos, bool finLigne, bool crAvant);
+  // Les actions en attente avant `pos` sont faites.
+  void ExecuterAvant(std::uint64_t pos);
 
   const TamponLecture& entree_;
   PuitsOctets& ecriture_;
@@ -53,8 +60,11 @@ class TamponSortie {
   std::uint64_t copie_ = 0;  // tout ce qui précède est écrit ou écarté
   bool arrete_ = false;
   std::uint64_t retenue_ = aucune;
+  // `nb` actions pareilles aux octets pos, pos + 1… : une suite de fins de ligne ne coûte
+  // qu'une entrée.
   struct Action {
     std::uint64_t pos;
+    std::uint64_t nb;
     bool finLigne;
     bool crAvant;
   };

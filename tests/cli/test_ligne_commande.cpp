@@ -487,6 +487,12 @@ TEST_F(LigneCommande, CompteRenduDesDatesDouteusesOuInvalides) {
                         "ligne 2\t(fin du script au milieu d'une instruction)\n",
        "INSERT INTO T VALUES ('2004-05-18'), ('2004;"},
       {"analyse : avertissement sur le format", "('1850-06-01')", {}, 0, formatDouteux, ""},
+      {"instruction qui ne se lit pas : code 3",
+       "",
+       {"-o", "out.sql", "--tous", "--decalage", "+1j"},
+       3,
+       datesInvalides + "T.a : 0 date décalée, 0 valeur non convertie\nligne 2\tT\t(instruction non lue)\n",
+       "INSERT INTO T VALUES ;"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -211,7 +211,9 @@ inline void VerifierRapport(const RapportPasse& r, std::size_t nbChamps, long nb
   for (const ValeurNonConvertie& v : r.nonConverties) {
     Verifier(v.ligne >= precedente && v.ligne <= nbLignes,
              "ligne d'une valeur non convertie hors de l'ordre ou du texte");
-    Verifier(v.champ < nbChamps, "champ d'une valeur non convertie hors de la liste");
+    // Une instruction non lue n'a pas de champ, elle nomme sa table.
+    Verifier(v.champ < nbChamps || (v.champ == ValeurNonConvertie::aucunChamp && !v.table.empty()),
+             "champ d'une valeur non convertie hors de la liste");
     precedente = v.ligne;
   }
 }

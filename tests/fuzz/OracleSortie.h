@@ -24,7 +24,8 @@ struct Ecarts {
 
 namespace detail {
 
-inline bool EstDelimiteur(char c) { return c == '(' || c == ',' || c == '\t' || c == '\n'; }
+// « = » : la valeur d'un INSERT … SET colonne = valeur.
+inline bool EstDelimiteur(char c) { return c == '(' || c == ',' || c == '\t' || c == '\n' || c == '='; }
 // Blancs qui entourent une valeur, comme la conversion les rogne (un LF est un délimiteur).
 inline bool EstBlancTete(char c) { return static_cast<unsigned char>(c) <= 32 && c != '\n'; }
 inline bool PeutFinirValeur(char c) { return c == ',' || c == ')' || c == ';' || static_cast<unsigned char>(c) <= 32; }

@@ -6,9 +6,6 @@
 // script isql de Firebird. La mise à jour d'un mois doit donner octet pour octet la sortie
 // attendue (tests/donnees/LISEZMOI.md dit comment chacune a été faite et vérifiée) ; le code ne
 // change pas et ses dates n'entrent pas au relevé.
-//
-// Ces lectures sont en cours de construction : les tests portent le préfixe DISABLED_ jusqu'à ce
-// qu'elles soient là.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +35,7 @@ void PrintTo(const CasOutil& cas, std::ostream* os) { *os << cas.nom; }
 
 class ExportsOutils : public testing::TestWithParam<CasOutil> {};
 
-TEST_P(ExportsOutils, DISABLED_PlusUnMoisCodeIntact) {
+TEST_P(ExportsOutils, PlusUnMoisCodeIntact) {
   const CasOutil& c = GetParam();
   test::BancPasses banc;
   banc.taillesBloc = {1, 3, 7};
@@ -133,7 +130,7 @@ std::string NomEnClair(const std::filesystem::path& chemin) {
 
 class ExportsMydumper : public testing::TestWithParam<const char*> {};
 
-TEST_P(ExportsMydumper, DISABLED_PlusUnMoisFichierParFichier) {
+TEST_P(ExportsMydumper, PlusUnMoisFichierParFichier) {
   const std::filesystem::path dossier = donnees / GetParam();
   const std::filesystem::path attendus = donnees / (std::string(GetParam()) + "-plus1mois.attendu");
   test::DossierTemporaire travail;

@@ -1,5 +1,6 @@
 // Formes d'instructions que le nouveau moteur lit : blocs COPY … FROM stdin, REPLACE et les
-// modificateurs de MariaDB, colonnes TIMESTAMP sur demande, noms qualifiés par un schéma.
+// modificateurs de MariaDB, les autres formes d'INSERT, colonnes TIMESTAMP sur demande, noms
+// qualifiés par un schéma.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,94 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "insertion_sans_valeurs", .gabarit = tableT + "INSERTION prévue (1)\nINSERTS;"}),
     test::NomDuCas());
 
+const std::string tableU = "CREATE TABLE u (id INT, a DATE, b DATE);\n";
+
+// Les formes d'INSERT de MariaDB, PostgreSQL, SQLite et SQL Server ; ce qui suit les rangées reste
+// tel qu'écrit.
+INSTANTIATE_TEST_SUITE_P(
+    FormesInsert, Formes,
+    testing::Values(
+        CasGabarit{.nom = "value_au_singulier",
+                   .gabarit = tableT +
+                              "INSERT INTO t VALUE (1, {{'2004-01-31'|'2004-02-01'}}), (2, "
+                              "{{'2004-02-28'|'2004-02-29'}});\nREPLACE t VALUE (3, {{'2004-01-31'|'2004-02-01'}});"},
+        CasGabarit{.nom = "set_chaque_valeur_a_sa_colonne",
+                   .gabarit = tableT +
+                              "INSERT INTO t SET id = 3, d = {{'2004-05-31'|'2004-06-01'}};\n"
+                              "insert t set d={{'2004-05-31'|'2004-06-01'}},id=4\n"
+                              "INSERT INTO t SET\n  id = 5,\n  `d` = {{'2004-05-31'|'2004-06-01'}}\n;\n"
+                              "REPLACE INTO t SET d = {{'2004-05-31'|'2004-06-01'}} ON DUPLICATE KEY UPDATE d "
+                              "= '1999-12-31', id = 6;\n"
+                              "INSERT INTO t SET id = (1 + 2), d = /* livraison */ {{'2004-05-31'|'2004-06-01'}};",
+                   .intervalles = {"2004-05-31 2004-05-31"},
+                   .datesValides = true},
+        CasGabarit{.nom = "set_champ_choisi_seul_et_valeur_invalide",
+                   .gabarit = tableU + "INSERT INTO u SET b = {{'2004-01-31'|'2004-02-01'}}, a = '2004-01-31';\n"
+                                       "INSERT INTO u SET a = '2004-01-31', b = 'demain';",
+                   .choisis = {"u.b"},
+                   .datesValides = false,
+                   .nonConverties = {"ligne 3\tu.b\t'demain'"}},
+        CasGabarit{
+            .nom = "queues_apres_les_rangees",
+            .gabarit = tableT +
+                       "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}}) ON CONFLICT (id) DO UPDATE "
+                       "SET d = '1999-12-31';\n"
+                       "INSERT INTO t VALUES (2, {{'2004-01-31'|'2004-02-01'}}) ON CONFLICT DO NOTHING;\n"
+                       "INSERT INTO t (id, d) VALUES (3, {{'2004-01-31'|'2004-02-01'}}) RETURNING d, '1999-12-31';\n"
+                       "INSERT INTO t VALUES (4, {{'2004-01-31'|'2004-02-01'}}), (5, {{'2004-01-31'|'2004-02-01'}}) "
+                       "AS n ON DUPLICATE KEY UPDATE d = VALUES(d), id = ('1999-12-31');",
+            .intervalles = {"2004-01-31 2004-01-31"},
+            .datesValides = true},
+        CasGabarit{
+            .nom = "tetes_avant_les_rangees",
+            .gabarit =
+                tableT +
+                "INSERT INTO t AS x (id, d) VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
+                "INSERT INTO t PARTITION (p0, p1) (id, d) VALUES (2, {{'2004-01-31'|'2004-02-01'}});\n"
+                "INSERT INTO public.t (d, id) OVERRIDING SYSTEM VALUE VALUES ({{'2004-01-31'|'2004-02-01'}}, 3);\n"
+                "INSERT INTO t WITH (TABLOCK) (id, d) VALUES (4, {{'2004-01-31'|'2004-02-01'}});\n"
+                "INSERT OR REPLACE INTO t VALUES (5, {{'2004-01-31'|'2004-02-01'}});\n"
+                "INSERT /*+ APPEND */ INTO t VALUES (6, {{'2004-01-31'|'2004-02-01'}});\n"
+                "INSERT INTO #t VALUES (7, '2004-01-31');",
+            .datesValides = true},
+        // Une requête n'a pas de rangées : rien à lire, rien à signaler.
+        CasGabarit{.nom = "requetes_sans_rangees",
+                   .gabarit = tableT + "INSERT INTO t SELECT 1, '1999-12-31';\n"
+                                       "INSERT INTO t (id, d)\nSELECT 1, '1999-12-31' FROM u;\n"
+                                       "INSERT INTO t DEFAULT VALUES;\n"
+                                       "INSERT INTO t (SELECT 1, '1999-12-31');\n"
+                                       "INSERT INTO t WITH x AS (SELECT 1, '1999-12-31') SELECT * FROM x;\n"
+                                       "INSERT INTO t EXEC p '1999-12-31';\n"
+                                       "INSERT INTO t TABLE u;",
+                   .datesValides = true},
+        CasGabarit{.nom = "instruction_non_lue",
+                   .gabarit = tableT + "INSERT INTO t FORMAT CSV;\n"
+                                       "INSERT INTO t VALUES;\n"
+                                       "INSERT INTO zz FORMAT CSV;\n"
+                                       "INSERT INTO t (id, d);\n"
+                                       "INSERT INTO t VALUES (1, {{'2004-01-31'|'2004-02-01'}});\n"
+                                       "REPLACE INTO \"T\" ROWS;",
+                   .datesValides = false,
+                   .nonConverties = {"ligne 2\tt\t(instruction non lue)", "ligne 3\tt\t(instruction non lue)",
+                                     "ligne 5\tt\t(instruction non lue)", "ligne 7\tt\t(instruction non lue)"}},
+        // Une table dont aucun champ n'est choisi n'a rien à convertir.
+        CasGabarit{.nom = "non_lue_sans_champ_choisi",
+                   .gabarit = tableT + tableU +
+                              "INSERT INTO t FORMAT CSV;\nINSERT INTO u VALUES (1, '2004-01-31', "
+                              "{{'2004-01-31'|'2004-02-01'}});",
+                   .choisis = {"u.b"},
+                   .datesValides = true},
+        CasGabarit{.nom = "script_sql_server",
+                   .gabarit = "CREATE TABLE [dbo].[T](\n\t[id] [int] NOT NULL,\n\t[d] [date] NULL\n) ON [PRIMARY]\nGO\n"
+                              "SET IDENTITY_INSERT [dbo].[T] ON \nGO\n"
+                              "INSERT [dbo].[T] ([id], [d]) VALUES (1, {{'2004-01-31'|'2004-02-01'}})\n"
+                              "INSERT [dbo].[T] ([id], [d]) VALUES (2, N'x')\nGO\n"
+                              "SET IDENTITY_INSERT [dbo].[T] OFF\nGO",
+                   .champs = {"[dbo].[T].[d]"},
+                   .datesValides = false,
+                   .nonConverties = {"ligne 9\t[dbo].[T].[d]\tN'x'"}}),
+    test::NomDuCas());
+
 const std::string tableHorodatages =
     "CREATE TABLE t (a DATE, b TIMESTAMP(6), c DATETIME, e timestamp without time zone, f timestamptz, g TIME, "
     "h TIMESTAMP WITH TIME ZONE);\n";
@@ -149,6 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
                    .datesValides = true,
                    .analyse = AvecHorodatages(),
                    .catalogue = "t(a:1,b:2,c:3,e:4,f:5,h:7)"},
+        CasGabarit{
+            .nom = "types_cites",
+            .gabarit = "CREATE TABLE \"t\" (\"a\" \"timestamp\", [b] [datetime2], `c` `TIMESTAMP`, d \"time\");\n"
+                       "INSERT INTO t VALUES ({{'2004-01-31 10:00'|'2004-02-01 10:00'}}, "
+                       "{{'2004-01-31 10:00'|'2004-02-01 10:00'}}, {{'2004-01-31 10:00'|'2004-02-01 10:00'}}, "
+                       "'10:00');",
+            .analyse = AvecHorodatages(),
+            .catalogue = "\"t\"(\"a\":1,[b]:2,`c`:3)"},
         CasGabarit{.nom = "en_minuscules_dans_un_bloc_copy",
                    .gabarit = "CREATE TABLE public.j (id integer, quand timestamp(3) without time zone);\n"
                               "COPY public.j (id, quand) FROM stdin;\n1\t{{2004-02-28 23:59:59.999|"

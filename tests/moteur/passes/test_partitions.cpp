@@ -5,7 +5,6 @@
 // voit que les rangées. Chaque cas passe par toutes les voies du banc, blocs de 1 à 8 octets compris.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -314,47 +313,6 @@ INSTANTIATE_TEST_SUITE_P(
                    .choisis = {"t.e"},
                    .datesValides = true}),
     test::NomDuCas{});
-
-// ---------------------------------------------------------------------------------------------
-// Les exports réels : les lignes des bornes, et les rangées des tables partitionnées, telles que
-// les sorties attendues les donnent (rechargées dans leur base). Les exports entiers se
-// comparent dans test_exports_outils.cpp.
-
-const std::filesystem::path donnees = MORVELLE_DONNEES;
-
-std::vector<std::string> LignesDeBornes(const std::string& texte) {
-  std::vector<std::string> lignes;
-  for (const std::string& l : test::Lignes(texte))
-    if (l.find("FOR VALUES") != std::string::npos || l.find("VALUES LESS THAN") != std::string::npos ||
-        l.find("INSERT INTO public.mesure") != std::string::npos || l.find("\t200") != std::string::npos ||
-        l.starts_with("("))
-      lignes.push_back(l);
-  return lignes;
-}
-
-class BornesDesExports : public testing::TestWithParam<const char*> {};
-
-TEST_P(BornesDesExports, PlusUnMois) {
-  const std::filesystem::path script = donnees / GetParam();
-  std::string attendu = script.string();
-  attendu.replace(attendu.size() - 4, 4, "-plus1mois.attendu.sql");
-  if (!std::filesystem::exists(attendu))
-    attendu = (donnees / "mydumper-plus1mois.attendu" / script.filename()).string();
-  test::DossierTemporaire dossier;
-  Moteur moteur;
-  Observateur observateur;
-  moteur.MettreAJourEnUneLecture(script, dossier.Chemin("sortie.sql"), ReglagesAnalyse{}, test::Tous(),
-                                 test::PlusUnMois(), observateur);
-  const std::vector<std::string> attendues = LignesDeBornes(test::DossierTemporaire::Lire(attendu));
-  EXPECT_FALSE(attendues.empty());
-  EXPECT_EQ(LignesDeBornes(test::DossierTemporaire::Lire(dossier.Chemin("sortie.sql"))), attendues);
-}
-
-INSTANTIATE_TEST_SUITE_P(Donnees, BornesDesExports,
-                         testing::Values("outils/pgdump-code-copie.sql", "outils/pgdump-code-inserts.sql",
-                                         "outils/pgdump-code-on-conflict.sql", "outils/mysqldump-routines.sql",
-                                         "mydumper/morvelle_outils.vente-schema.sql",
-                                         "mydumper/morvelle_outils.releve-schema.sql"));
 
 }  // namespace
 }  // namespace morvelle

@@ -254,3 +254,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace morvelle
+
+namespace morvelle {
+namespace {
+
+// Têtes d'INSERT reconnues sans être relues : plus de têtes différentes que le cache n'en garde,
+// revenues dans un autre ordre, longues (une liste de milliers de colonnes), mises en page
+// autrement ; chacune doit donner ce que la lecture jeton par jeton donne.
+TEST(TetesConnues, UneTeteRevenueSeLitCommeLaPremiereFois) {
+  std::string gabarit = "CREATE TABLE t (d DATE, n INT);\n";
+  // La tête k : k fois la colonne n puis d, une seule date par rangée.
+  const auto tete = [](int k, std::string_view blanc) {
+    std::string s = "INSERT INTO t (";
+    for (int i = 0; i < k; ++i) s += "n," + std::string(blanc);
+    return s + "d)" + std::string(blanc) + "VALUES" + std::string(blanc) + "(";
+  };
+  const auto rangee = [](int k) {
+    std::string s;
+    for (int i = 0; i < k; ++i) s += "1,";
+    return s + "{{'2004-01-31'|'2004-02-01'}});\n";
+  };
+  std::vector<int> nombres;
+  for (int k = 0; k < 300; ++k) nombres.push_back(k);
+  nombres.push_back(2000);  // plus de 4 Kio
+  nombres.push_back(3000);
+  for (int tour = 0; tour < 3; ++tour) {
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+      // Au deuxième tour en ordre inverse, au troisième une rangée sur trois mise en page autrement.
+      const int k = tour == 1 ? nombres[nombres.size() - 1 - i] : nombres[i];
+      gabarit += tete(k, tour == 2 && i % 3 == 0 ? "\n  " : " ") + rangee(k);
+      if (i % 7 == 0) gabarit += tete(k, " ") + rangee(k);  // la même deux fois de suite
+    }
+  }
+  test::BancPasses banc;
+  banc.taillesBloc = {61, 4096};
+  const test::ResultatBanc r = banc.Executer(test::Entree(gabarit));
+  EXPECT_EQ(r.sortie, test::SortieCrLf(gabarit));
+  EXPECT_TRUE(r.rapport.datesValides);
+}
+
+}  // namespace
+}  // namespace morvelle

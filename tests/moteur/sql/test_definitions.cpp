@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasGabarit{.nom = "nom_cite_avec_schema_cite",
                    .gabarit = "CREATE TABLE \"public\".\"Commande\" (\"id\" integer, \"date\" date)",
                    .catalogue = "\"public\".\"Commande\"(\"date\":2)"},
+        // pg_dump --quote-all-identifiers, SQL Server, MySQL : le type se lit sans ses guillemets.
+        CasGabarit{.nom = "types_cites",
+                   .gabarit = "CREATE TABLE \"public\".\"t\" (\"a\" \"date\", \"b\" \"timestamp\", `c` `datetime`, "
+                              "[e] [date], [f] [datetime2], [g] [smalldatetime], h \"DATE_X\", i \"da te\")",
+                   .catalogue = "\"public\".\"t\"(\"a\":1,`c`:3,[e]:4,[f]:5,h:7)"},
         CasGabarit{.nom = "types_qui_commencent_par_date",
                    .gabarit = "CREATE TABLE T (a date, b DateTime, c DATETIME2, d DATEX, e TIMESTAMP, f TIME, g "
                               "SMALLDATETIME, h DAT)",
@@ -138,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .gabarit = "CREATE TABLE t2 LIKE t1;\nCREATE TABLE t3 (b DATE);\n",
                    .catalogue = "t3(b:1)"},
         CasGabarit{.nom = "create_seul_sur_sa_ligne", .gabarit = "CREATE\nTABLE T (a DATE);\n", .catalogue = ""},
+        // CREATE n'a pas à être un mot entier ; TABLE, si.
+        CasGabarit{.nom = "create_en_debut_de_mot",
+                   .gabarit = "CREATEX TABLE T (a DATE);\nCREATE TABLEX U (b DATE);\n",
+                   .catalogue = "T(a:1)"},
+        CasGabarit{.nom = "recreate_et_alter",
+                   .gabarit = "RECREATE TABLE T (a DATE);\nALTER TABLE T ADD b DATE;\nALTER TABLE U (c DATE);\n",
+                   .catalogue = "T(a:1)"},
         CasGabarit{.nom = "create_temporary_et_or_replace",
                    .gabarit = "CREATE TEMPORARY TABLE t (d DATE);\nCREATE OR REPLACE TABLE u (e DATE);\n",
                    .catalogue = "t(d:1); u(e:1)"},

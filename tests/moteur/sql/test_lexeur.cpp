@@ -64,6 +64,10 @@ const char* NomGenre(TypeJeton type) {
       return "finCopie";
     case TypeJeton::finTexte:
       return "finTexte";
+    case TypeJeton::terminateur:
+      return "terminateur";
+    case TypeJeton::commande:
+      return "commande";
     case TypeJeton::attente:
       return "attente";
   }
@@ -165,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasLexeur{"instruction_ordinaire",
                   "INSERT INTO t VALUES (1,'a');",
                   {"mot INSERT", "mot INTO", "mot t", "mot VALUES", "ponctuation (", "mot 1", "ponctuation ,",
-                   "chaîne 'a'", "ponctuation )", "ponctuation ;", "finTexte"},
+                   "chaîne 'a'", "ponctuation )", "terminateur ;", "finTexte"},
                   "INSERT INTO t VALUES (1,'a');\r\n"},
         CasLexeur{"mots_dollar_souligne_et_octets_hauts",
                   "$1 a_b \xc3\xa9t\xc3\xa9 x9",
@@ -271,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                               etiquetteLongue + " x\r\n"},
                     CasLexeur{"fermeture_coupee_et_cr_gardes",
                               "$ab$x$a$ab\r\n\r$a$ab$;",
-                              {"chaîne $ab$x$a$ab\\r\\n\\r$a$ab$", "ponctuation ;@2", "finTexte@2"},
+                              {"chaîne $ab$x$a$ab\\r\\n\\r$a$ab$", "terminateur ;@2", "finTexte@2"},
                               "$ab$x$a$ab\r\n\r$a$ab$;\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
@@ -357,9 +361,53 @@ INSTANTIATE_TEST_SUITE_P(
                   "/* a\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// Le terminateur en vigueur et les lignes de commande du client (en tête de ligne seulement).
+INSTANTIATE_TEST_SUITE_P(
+    Terminateurs, Lexeur_,
+    testing::Values(
+        CasLexeur{"delimiter_change_le_terminateur",
+                  "DELIMITER ;;\na;b;;c\ndelimiter ;\nd;",
+                  {"commande DELIMITER ;;", "finLigne", "mot a@2", "ponctuation ;@2", "mot b@2", "terminateur ;;@2",
+                   "mot c@2", "finLigne@2", "commande delimiter ;@3", "finLigne@3", "mot d@4", "terminateur ;@4",
+                   "finTexte@4"},
+                  "DELIMITER ;;\r\na;b;;c\r\ndelimiter ;\r\nd;\r\n"},
+        // « $$ » commence par un octet de mot : il coupe le mot où il commence.
+        CasLexeur{"terminateur_dans_un_mot",
+                  "DELIMITER $$\r\nEND$$ $1$$x $",
+                  {"commande DELIMITER $$\\r", "finLigne", "mot END@2", "terminateur $$@2", "mot $1@2",
+                   "terminateur $$@2", "mot x@2", "mot $@2", "finTexte@2"},
+                  "DELIMITER $$\r\nEND$$ $1$$x $\r\n"},
+        CasLexeur{"set_term",
+                  "SET TERM ^ ;\nEND^ a;\nset term ;^\nb;",
+                  {"commande SET TERM ^ ;", "finLigne", "mot END@2", "terminateur ^@2", "mot a@2", "ponctuation ;@2",
+                   "finLigne@2", "commande set term ;^@3", "finLigne@3", "mot b@4", "terminateur ;@4", "finTexte@4"},
+                  "SET TERM ^ ;\r\nEND^ a;\r\nset term ;^\r\nb;\r\n"},
+        CasLexeur{"lignes_go",
+                  "GO\n  go 3 \nGOTO x\nGO x\nGO -- lot 2\nGo",
+                  {"commande GO", "finLigne", "commande go 3 @2", "finLigne@2", "mot GOTO@3", "mot x@3", "finLigne@3",
+                   "mot GO@4", "mot x@4", "finLigne@4", "commande GO -- lot 2@5", "finLigne@5", "commande Go@6",
+                   "finTexte@6"},
+                  "GO\r\n  go 3 \r\nGOTO x\r\nGO x\r\nGO -- lot 2\r\nGo\r\n"},
+        CasLexeur{"barre_seule",
+                  "/\r\n / \n/*c*/\na/b\n/ 2",
+                  {"commande /\\r", "finLigne", "commande / @2", "finLigne@2", "commentaire /*c*/@3", "finLigne@3",
+                   "mot a@4", "ponctuation /@4", "mot b@4", "finLigne@4", "ponctuation /@5", "mot 2@5", "finTexte@5"},
+                  "/\r\n / \r\n/*c*/\r\na/b\r\n/ 2\r\n"},
+        CasLexeur{"commandes_en_tete_de_ligne_seulement",
+                  "x GO\nx DELIMITER //\n'a\nGO\n' SET TERM ^ ;",
+                  {"mot x", "mot GO", "finLigne", "mot x@2", "mot DELIMITER@2", "ponctuation /@2", "ponctuation /@2",
+                   "finLigne@2", "chaîne 'a\\nGO\\n'@3", "mot SET@5", "mot TERM@5", "ponctuation ^@5",
+                   "terminateur ;@5", "finTexte@5"},
+                  "x GO\r\nx DELIMITER //\r\n'a\nGO\n' SET TERM ^ ;\r\n"},
+        CasLexeur{"terminateur_coupe_par_la_fin_du_texte",
+                  "DELIMITER ;;\na;",
+                  {"commande DELIMITER ;;", "finLigne", "mot a@2", "ponctuation ;@2", "finTexte@2"},
+                  "DELIMITER ;;\r\na;\r\n"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 const std::string enteteCopie = "COPY t FROM stdin;\n";
 const std::vector<std::string> jetonsEnteteCopie = {"mot COPY",  "mot t",         "mot FROM",
-                                                    "mot stdin", "ponctuation ;", "finLigne"};
+                                                    "mot stdin", "terminateur ;", "finLigne"};
 
 std::vector<std::string> ApresEntete(std::vector<std::string> suite) {
   std::vector<std::string> jetons = jetonsEnteteCopie;
@@ -372,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasLexeur{"champs_fin_du_bloc_et_retour_au_sql", enteteCopie + "1\t2004-01-01 10:00\t\\N\n\\.\nSELECT 'a\tb';",
                   ApresEntete({"champ 1 ⇥@2", "champ 2004-01-01 10:00 ⇥@2", "champ \\N@2", "finLigne@2", "finCopie@3",
-                               "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "ponctuation ;@4", "finTexte@4"}),
+                               "finLigne@3", "mot SELECT@4", "chaîne 'a\\tb'@4", "terminateur ;@4", "finTexte@4"}),
                   "COPY t FROM stdin;\r\n1\t2004-01-01 10:00\t\\N\r\n\\.\r\nSELECT 'a\tb';\r\n", true, true},
         CasLexeur{"champs_vides", enteteCopie + "\t\tx\n\\.",
                   ApresEntete({"champ  ⇥@2", "champ  ⇥@2", "champ x@2", "finLigne@2", "finCopie@3", "finTexte@3"}),
