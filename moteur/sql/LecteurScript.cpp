@@ -177,14 +177,18 @@ void LecteurScript::Traiter(const Jeton& j) {
   if (j.type == TypeJeton::commande) return TraiterCommande();
   switch (etat_) {
     case Etat::entre:
-      SuivrePartitions(j);
+      // Une définition qui se poursuit (PARTITION BY … à la ligne, commentaire exécutable) ; un
+      // CREATE ou un ALTER en commence une dans Commencer.
+      if (partitions_.enInstruction()) [[unlikely]]
+        SuivrePartitions(j, j.type != TypeJeton::commentaire);
       if (j.type == TypeJeton::finLigne || j.type == TypeJeton::commentaire || j.type == TypeJeton::finTexte ||
           EstTerminateur(j))
         return;
       Commencer(j);
       return;
     case Etat::autre:
-      SuivrePartitions(j);
+      if (partitions_.enInstruction()) [[unlikely]]
+        SuivrePartitions(j, false);
       // Avec un autre terminateur que « ; », seul lui finit l'instruction, comme pour le client.
       if ((j.type == TypeJeton::finLigne && lex_.terminateurOrdinaire()) || EstTerminateur(j)) etat_ = Etat::entre;
       return;
@@ -194,10 +198,7 @@ void LecteurScript::Traiter(const Jeton& j) {
     case Etat::createTete:
     case Etat::createNom:
     case Etat::createItems:
-      SuivrePartitions(j);
-      TraiterCreate(j);
-      return;
-    case Etat::code:  // le code d'une routine n'a pas de bornes
+    case Etat::code:
       TraiterCreate(j);
       return;
     case Etat::copieTete:
@@ -233,6 +234,7 @@ void LecteurScript::Commencer(const Jeton& j) {
              (c == 'A' && EgalSansCasse(mot, "ALTER"))) {
     // ALTER n'est suivi que d'une routine (ALTER PROCEDURE) : ALTER TABLE ne définit rien.
     etat_ = Etat::createTete;
+    if (!partitions_.enInstruction()) SuivrePartitions(j, true);  // CREATE TABLE, ALTER TABLE : des bornes
     alter_ = c == 'A';
     routinePossible_ = true;
     apresType_ = false;
@@ -511,7 +513,8 @@ void LecteurScript::TraiterReglage(const Jeton& j) {
 // CREATE … TABLE nom (élément, …)
 
 void LecteurScript::TraiterCreate(const Jeton& j) {
-  if (etat_ == Etat::code) return TraiterCode(j);
+  if (etat_ == Etat::code) return TraiterCode(j);  // le code d'une routine n'a pas de bornes
+  SuivrePartitions(j, false);
   Compter(j);
   const bool fin = FinCreate(j);
   if (j.type == TypeJeton::finLigne) dernier_ = 0;
@@ -677,8 +680,8 @@ void LecteurScript::EnregistrerColonne(int rang, std::string_view nom) {
 // ---------------------------------------------------------------------------------------------
 // Partitions : leurs bornes sont dans les définitions et dans ce qui les suit
 
-void LecteurScript::LirePartitions(const Jeton& j) {
-  const bool debut = etat_ == Etat::entre && j.type != TypeJeton::commentaire;
+void LecteurScript::SuivrePartitions(const Jeton& j, bool debut) {
+  if (j.type == TypeJeton::finLigne) return;
   // Un commentaire exécutable peut dépasser la longueur d'un jeton lisible : la sortie retenue
   // depuis la définition le garde en mémoire entier.
   const std::string_view texte = j.type != TypeJeton::commentaire ? Mot(j)

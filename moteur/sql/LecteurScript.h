@@ -162,20 +162,9 @@ class LecteurScript : private EntreInstructions {
   void Signaler(int c, std::string_view texte, long ligne, Raison raison);
   void EnregistrerColonne(int rang, std::string_view nom);
   // Les jetons des définitions et de ce qui les sépare vont aussi aux partitions ; les rangées,
-  // les blocs COPY et les réglages n'y passent pas. Hors d'une définition, seul un mot en tête
-  // d'instruction peut en commencer une.
-  void SuivrePartitions(const Jeton& j) {
-    if (j.type == TypeJeton::finLigne) return;
-    if (!partitions_.enInstruction() && !DebutDeDefinition(j)) return;
-    LirePartitions(j);
-  }
-  // Un mot en tête d'instruction qui peut être CREATE ou ALTER : les INSERT d'un export n'en sont pas.
-  bool DebutDeDefinition(const Jeton& j) const {
-    if (etat_ != Etat::entre || j.type != TypeJeton::mot || j.fin == j.debut || !lex_.EnMemoire(j.debut)) return false;
-    const char c = static_cast<char>(lex_.Texte(j).front() | 0x20);
-    return c == 'c' || c == 'a';
-  }
-  void LirePartitions(const Jeton& j);
+  // les blocs COPY et les réglages n'y passent pas, et hors d'une définition seul un CREATE ou un
+  // ALTER en tête d'instruction (`debut`) en commence une.
+  void SuivrePartitions(const Jeton& j, bool debut);
   // Hors du chemin de chaque date : une table partitionnée est rare.
   [[gnu::cold, gnu::noinline]] void VerifierPartition(int c, std::string_view valeur, Jours lue, long ligne);
   void CataloguerPartition(int mere);
@@ -190,7 +179,6 @@ class LecteurScript : private EntreInstructions {
   ConvertisseurDate convertisseurAmj_;
   ConvertisseurDate convertisseurJma_;
   RapportPasse& rapport_;
-  Partitions partitions_;
   bool insertTrouve_ = false;
   std::vector<std::string> tablesInconnues_;
 
@@ -288,6 +276,9 @@ class LecteurScript : private EntreInstructions {
 
   // SET : standard_conforming_strings
   bool cleReglageVue_ = false;
+
+  // Bornes des partitions, lues dans les définitions.
+  Partitions partitions_;
 };
 
 }  // namespace morvelle
